@@ -1,0 +1,71 @@
+#pragma once
+// The generation run: renders every character code of the applied preset with the
+// chosen face and options into the font.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "conversiontable.h"
+#include "generationoptions.h"
+#include "mtkfont.h"
+
+namespace gsw {
+
+class IRasteriser;  // rasteriser.h
+
+// Position runs from 0 to Max (the preset's highest code).
+using TProgressCallback = std::function<void(int Position, int Max)>;
+
+struct TUnicodeRange {
+  uint16_t First = 0;
+  uint16_t Last = 0;  // inclusive
+  bool operator==(const TUnicodeRange&) const = default;
+};
+
+class TFontGenerator {
+ public:
+  // Uses the FreeType + fontconfig rasteriser when none is given.
+  explicit TFontGenerator(std::unique_ptr<IRasteriser> Rasteriser = nullptr);
+  ~TFontGenerator();
+  TFontGenerator(const TFontGenerator&) = delete;
+  TFontGenerator& operator=(const TFontGenerator&) = delete;
+
+  // Statistics of the last run; a failed run leaves what it reached.
+  int FontHeight = 0;
+  int MaxCharWidth = 0;
+  int WidestCharIndex = 0;
+  uint16_t DigitWidth = 0;
+
+  // One whole run. Clears Font and fills it with Table.LastCharIndex + 1 glyphs.
+  // Throws EGswError ("Range check error", ...); glyphs added before stay in Font.
+  void GenerateFont(TMtkFont& Font, const TGenerationOptions& Options, const TConversionTable& Table,
+                    const TProgressCallback& Progress = {});
+
+  // "Font: Max Width = %d (Char %d), Height = %d" of the last run.
+  std::string StatusText() const;
+
+  // Rebuilds the ranges for the options' face; never empty afterwards.
+  void LoadUnicodeRanges(const TGenerationOptions& Options);
+  bool IsCharSupported(uint16_t Code) const;
+  const std::vector<TUnicodeRange>& UnicodeRanges() const { return FUnicodeRanges; }
+
+  IRasteriser& Rasteriser() { return *FRasteriser; }
+
+ private:
+  std::unique_ptr<IRasteriser> FRasteriser;
+  std::vector<TUnicodeRange> FUnicodeRanges;
+};
+
+// A new glyph bitmap, every pixel white (3 in the 4-colour type, 1 in the 2-colour type),
+// with the palette of the font type.
+TBitmap NewGlyphBitmap(int Width, int Height, TFontType FontType);
+
+// Installed face names (fontconfig families), sorted, without duplicates.
+std::vector<std::string> InstalledFaces();
+// The installed face that fontconfig draws for FaceName (itself when installed).
+std::string ResolveFace(const std::string& FaceName);
+
+}  // namespace gsw

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and starts the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh release
+if [ -x build/release/ui/glyphsmithwerk ]; then
+  exec build/release/ui/glyphsmithwerk "$@"
+fi
+exec build/release/cli/glyphsmithwerk-cli --help
