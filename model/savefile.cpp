@@ -1,0 +1,68 @@
+#include "savefile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "gswerror.h"
+
+namespace gsw {
+
+void SaveFileAtomically(const std::string& FileName, const std::function<void(std::ostream&)>& Write) {
+  namespace fs = std::filesystem;
+  const fs::path Target(FileName);
+  fs::path Folder = Target.parent_path();
+  if (Folder.empty()) Folder = ".";
+  std::string Pattern = (Folder / ("." + Target.filename().string() + ".XXXXXX")).string();
+  std::vector<char> Name(Pattern.begin(), Pattern.end());
+  Name.push_back('\0');
+  const int Fd = ::mkstemp(Name.data());
+  if (Fd < 0) throw EGswError(FileErrorText("Cannot create file", FileName, errno));
+  ::close(Fd);
+  const std::string TempName(Name.data());
+  try {
+    {
+      std::ofstream Out(TempName, std::ios::binary | std::ios::trunc);
+      if (!Out) throw EGswError(FileErrorText("Cannot create file", FileName, errno));
+      Write(Out);
+      Out.flush();
+      if (!Out) throw EGswError(FileErrorText("Cannot write file", FileName, errno ? errno : EIO));
+    }
+    // mkstemp makes the file private; give it the mode a new file would get, or keep
+    // the mode of the file it replaces.
+    struct stat Old {};
+    if (::stat(FileName.c_str(), &Old) == 0) {
+      ::chmod(TempName.c_str(), Old.st_mode & 07777);
+    } else {
+      const mode_t Mask = ::umask(0);
+      ::umask(Mask);
+      ::chmod(TempName.c_str(), 0666 & ~Mask);
+    }
+    if (std::rename(TempName.c_str(), FileName.c_str()) != 0)
+      throw EGswError(FileErrorText("Cannot create file", FileName, errno));
+  } catch (...) {
+    std::remove(TempName.c_str());
+    throw;
+  }
+}
+
+std::string ReadWholeFile(const std::string& FileName) {
+  std::error_code Ec;
+  if (std::filesystem::is_directory(FileName, Ec))
+    throw EGswError(FileErrorText("Cannot open file", FileName, EISDIR));
+  std::ifstream In(FileName, std::ios::binary);
+  if (!In) throw EGswError(FileErrorText("Cannot open file", FileName, errno));
+  std::ostringstream Content;
+  Content << In.rdbuf();
+  if (In.bad()) throw EGswError(FileErrorText("Cannot read file", FileName, errno ? errno : EIO));
+  return std::move(Content).str();
+}
+
+}  // namespace gsw
