@@ -1,0 +1,27 @@
+#pragma once
+// What the Font Tools page needs of the main window.
+
+#include "dialogs.h"
+#include "generationoptions.h"
+#include "mtkfont.h"
+
+namespace gsw::ui {
+
+class IFontToolsHost {
+ public:
+  virtual ~IFontToolsHost() = default;
+
+  virtual TMtkFont& CurrentFont() = 0;
+  virtual IDialogs& Dialogs() = 0;
+  // After an open or import (also one that failed part-way): LastCharIndex := glyph
+  // count - 1, CharToUnicode zeroed, ViewChanged set, font view redrawn.
+  virtual void FontReplaced() = 0;
+
+  // Conditions and palette of the sample text.
+  virtual bool PaintEnabled() const = 0;
+  virtual int LastCharIndex() const = 0;
+  virtual bool PresetSelected() const = 0;
+  virtual TFontType FontType() const = 0;
+};
+
+}  // namespace gsw::ui
