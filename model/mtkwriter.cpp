@@ -1,1 +1,285 @@
-// filled in by its issue
+// The Mediatek font writer. The whole file is built in memory and written with one
+// write, after CheckWritable has accepted the font, so a refused font writes nothing.
+
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+
+#include "mtkfont.h"
+#include "savefile.h"
+
+namespace gsw {
+
+namespace {
+
+constexpr int MaxGlyphs = 65535;
+constexpr int MaxWidth = 255;
+constexpr int MaxCompressedWidth = 252;  // the padded row length must fit a byte
+
+bool IsCompressed(const TMtkFont& Font) { return Font.BitsPerPixel == 2; }
+
+// The offset table follows the width table in a font of variable width, else it sits at 12.
+size_t OffsetTableStart(int Count, bool VariableWidth) {
+  return VariableWidth ? ((static_cast<size_t>(Count) + 14) & ~size_t{3}) : 12;
+}
+
+size_t LastHeaderByteOf(int Count, bool VariableWidth) {
+  return OffsetTableStart(Count, VariableWidth) + 4 * (static_cast<size_t>(Count) + 1) - 1;
+}
+
+// The most glyphs whose offset table still ends within the 16-bit LastHeaderByte.
+int MaxCompressedGlyphs(bool VariableWidth) {
+  int N = 0;
+  while (LastHeaderByteOf(N + 1, VariableWidth) <= 0xFFFF) ++N;
+  return N;
+}
+
+void PutWord(uint8_t* P, uint32_t V) {
+  P[0] = static_cast<uint8_t>(V);
+  P[1] = static_cast<uint8_t>(V >> 8);
+}
+
+// Most-significant-bit-first writer into a byte vector, 64 bits collected at a time.
+class TBitWriter {
+ public:
+  explicit TBitWriter(TByteArray& Out) : FOut(Out) {}
+  // Appends the N low bits of V (N at most 32).
+  void Put(uint32_t V, int N) {
+    FAcc = (FAcc << N) | V;
+    FBits += N;
+    if (FBits >= 32) {
+      FBits -= 32;
+      const uint32_t W = static_cast<uint32_t>(FAcc >> FBits);
+      const uint8_t B[4] = {static_cast<uint8_t>(W >> 24), static_cast<uint8_t>(W >> 16),
+                            static_cast<uint8_t>(W >> 8), static_cast<uint8_t>(W)};
+      FOut.insert(FOut.end(), B, B + 4);
+    }
+  }
+  // Writes the collected bits, the last byte filled with 0 bits.
+  void Flush() {
+    while (FBits >= 8) {
+      FBits -= 8;
+      FOut.push_back(static_cast<uint8_t>(FAcc >> FBits));
+    }
+    if (FBits > 0) FOut.push_back(static_cast<uint8_t>(FAcc << (8 - FBits)));
+    FBits = 0;
+    FAcc = 0;
+  }
+
+ private:
+  TByteArray& FOut;
+  uint64_t FAcc = 0;
+  int FBits = 0;
+};
+
+// The run-length code of a run of N (1 to 255) pixels of value V.
+void EmitRun(TBitWriter& Bits, uint32_t N, uint8_t V) {
+  const uint32_t C = V & 3u;
+  if (N < 4)
+    Bits.Put((N << 2) | C, 4);
+  else if (N < 16)
+    Bits.Put((N << 2) | C, 8);
+  else if (N < 64)
+    Bits.Put((N << 2) | C, 12);
+  else
+    Bits.Put((N << 2) | C, 16);
+}
+
+// Length of the run of bytes equal to P[0], at most Limit, compared 8 bytes at a time.
+size_t RunLength(const uint8_t* P, size_t Limit) {
+  const uint64_t Pattern = P[0] * 0x0101010101010101ull;
+  size_t N = 0;
+  while (N + 8 <= Limit) {
+    uint64_t V;
+    std::memcpy(&V, P + N, 8);
+    const uint64_t Diff = V ^ Pattern;
+    if (Diff) return N + static_cast<size_t>(__builtin_ctzll(Diff) >> 3);
+    N += 8;
+  }
+  while (N < Limit && P[N] == P[0]) ++N;
+  return N;
+}
+
+void EncodeCompressed(const TMtkFont& Font, TByteArray& Out) {
+  const int Count = Font.Count();
+  const int H = Font.Height;
+  TFonHeader Header;
+  Font.FillHeader(true, Header);
+  const size_t Table = OffsetTableStart(Count, Font.VariableWidth);
+  const TByteArray Head = Header.Bytes(Table);
+  Out.insert(Out.end(), Head.begin(), Head.end());
+
+  std::vector<uint32_t> Offsets(static_cast<size_t>(Count) + 1);
+  TByteArray Data;
+  TBitWriter Bits(Data);
+  std::vector<uint8_t> Seq(256 * static_cast<size_t>(H));
+  for (int G = 0; G < Count; ++G) {
+    Offsets[static_cast<size_t>(G)] = static_cast<uint32_t>(Data.size());
+    const TBitmap& Glyph = *Font.GetGlyph(G);
+    const int W = Glyph.Width();
+    const int L = (W + 3) & ~3;
+    const uint8_t Pad = Font.GetPadValue(G);
+    // The padded pixel sequence; runs go on across row ends.
+    const size_t Total = static_cast<size_t>(L) * static_cast<size_t>(H);
+    if (W == L) {
+      if (Total) std::memcpy(Seq.data(), Glyph.Pixels().data(), Total);
+    } else {
+      for (int R = 0; R < H; ++R) {
+        uint8_t* Row = Seq.data() + static_cast<size_t>(R) * static_cast<size_t>(L);
+        if (W > 0) std::memcpy(Row, Glyph.ScanLine(R), static_cast<size_t>(W));
+        std::memset(Row + W, Pad, static_cast<size_t>(L - W));
+      }
+    }
+    for (size_t I = 0; I < Total;) {
+      const size_t N = RunLength(Seq.data() + I, std::min<size_t>(255, Total - I));
+      EmitRun(Bits, static_cast<uint32_t>(N), Seq[I]);
+      I += N;
+    }
+    Bits.Flush();  // every glyph begins on a byte
+  }
+  Offsets[static_cast<size_t>(Count)] = static_cast<uint32_t>(Data.size());
+
+  const size_t TableAt = Out.size();
+  Out.resize(TableAt + 4 * Offsets.size());
+  for (size_t I = 0; I < Offsets.size(); ++I) {
+    uint8_t* P = Out.data() + TableAt + 4 * I;
+    P[0] = static_cast<uint8_t>(Offsets[I]);
+    P[1] = static_cast<uint8_t>(Offsets[I] >> 8);
+    P[2] = static_cast<uint8_t>(Offsets[I] >> 16);
+    P[3] = static_cast<uint8_t>(Offsets[I] >> 24);
+  }
+  Out.insert(Out.end(), Data.begin(), Data.end());
+}
+
+// One bit per pixel, set when the pixel is not 0; rows follow each other without padding.
+void EncodeUncompressed(const TMtkFont& Font, TByteArray& Out) {
+  TFonHeader Header;
+  Font.FillHeader(false, Header);
+  const TByteArray Head = Header.Bytes(11);
+  Out.insert(Out.end(), Head.begin(), Head.end());
+
+  const int Count = Font.Count();
+  const size_t Pixels = static_cast<size_t>(Header.CharWidth) * Header.CharHeight;
+  Out.reserve(Out.size() + (static_cast<size_t>(Count) * Pixels + 7) / 8);
+  TBitWriter Bits(Out);
+  for (int G = 0; G < Count; ++G) {
+    // Every glyph has the width of glyph 0 and Height rows (CheckWritable), so its
+    // pixels are exactly the bits to write.
+    const uint8_t* P = Font.GetGlyph(G)->Pixels().data();
+    size_t I = 0;
+    for (; I + 8 <= Pixels; I += 8) {
+      uint64_t V;
+      std::memcpy(&V, P + I, 8);
+      // High bit of each byte set when the byte is not 0, then gathered into one byte,
+      // the first pixel (lowest address) as the most significant bit.
+      const uint64_t NonZero = (((V & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | V) & 0x8080808080808080ull;
+      uint32_t B = 0;
+      for (int K = 0; K < 8; ++K) B |= static_cast<uint32_t>((NonZero >> (8 * K + 7)) & 1) << (7 - K);
+      Bits.Put(B, 8);
+    }
+    for (; I < Pixels; ++I) Bits.Put(P[I] != 0, 1);
+  }
+  Bits.Flush();
+}
+
+std::string GlyphText(int Index) { return "glyph " + std::to_string(Index); }
+
+}  // namespace
+
+TByteArray TFonHeader::Bytes(size_t Count) const {
+  TByteArray Out(Count, 0);
+  uint8_t Head[11] = {Magic[0], Magic[1], Magic[2], ComprId, 0, 0, BitsPerPixel, 0, 0, CharWidth, CharHeight};
+  PutWord(Head + 4, LastHeaderByte);
+  PutWord(Head + 7, CharCount);
+  std::memcpy(Out.data(), Head, std::min<size_t>(Count, 11));
+  if (Count > 11) std::memcpy(Out.data() + 11, WidthTable.data(), std::min(Count - 11, WidthTable.size()));
+  return Out;
+}
+
+void TMtkFont::FillHeader(bool Compressed, TFonHeader& Header) const {
+  std::fill(Header.WidthTable.begin(), Header.WidthTable.end(), 0);
+  const int N = Count();
+  const int Width0 = N > 0 ? GetGlyph(0)->Width() : 0;
+  Header.Magic = {'F', 'O', 'N'};
+  Header.CharCount = static_cast<uint16_t>(N);
+  Header.CharHeight = Height;
+  if (!Compressed) {
+    Header.ComprId = 0;
+    Header.LastHeaderByte = 10;
+    Header.BitsPerPixel = 1;
+    Header.CharWidth = static_cast<uint8_t>(Width0);
+    return;
+  }
+  Header.ComprId = 1;
+  Header.LastHeaderByte = static_cast<uint16_t>(LastHeaderByteOf(N, VariableWidth));
+  Header.BitsPerPixel = 2;
+  Header.CharWidth = VariableWidth ? 0 : static_cast<uint8_t>(Width0);
+  if (VariableWidth)
+    for (int I = 0; I < N && I < static_cast<int>(Header.WidthTable.size()); ++I)
+      Header.WidthTable[static_cast<size_t>(I)] = static_cast<uint8_t>(GetGlyph(I)->Width());
+}
+
+void TMtkFont::CheckWritable() const {
+  const int N = Count();
+  if (N == 0) return;
+  if (BitsPerPixel != 1 && BitsPerPixel != 2)
+    throw EGswError("A Mediatek font has 1 or 2 bits per pixel; this font has " + std::to_string(BitsPerPixel) + ".");
+  if (N > MaxGlyphs)
+    throw EGswError("A Mediatek font holds at most 65535 glyphs; this font has " + std::to_string(N) + ".");
+  const bool Compressed = IsCompressed(*this);
+  const bool Fixed = !Compressed || !VariableWidth;
+  if (Compressed) {
+    const int Max = MaxCompressedGlyphs(VariableWidth);
+    if (N > Max)
+      throw EGswError(std::string("A compressed Mediatek font of ") + (VariableWidth ? "variable" : "fixed") +
+                      " width holds at most " + std::to_string(Max) + " glyphs; this font has " + std::to_string(N) +
+                      ".");
+  }
+  const int Width0 = GetGlyph(0)->Width();
+  if (Fixed && Width0 == 0)
+    throw EGswError("In a font of fixed width, glyph 0 must be at least 1 pixel wide: its width is the font's width.");
+  for (int I = 0; I < N; ++I) {
+    const TBitmap& Glyph = *GetGlyph(I);
+    const int W = Glyph.Width();
+    if (Glyph.Height() != Height)
+      throw EGswError("Every glyph must be as high as the font (" + std::to_string(Height) + " pixels); " +
+                      GlyphText(I) + " is " + std::to_string(Glyph.Height()) + " pixels high.");
+    if (W > MaxWidth)
+      throw EGswError("A glyph is at most 255 pixels wide; " + GlyphText(I) + " is " + std::to_string(W) + ".");
+    if (Compressed && W > MaxCompressedWidth)
+      throw EGswError("A glyph of a compressed font is at most 252 pixels wide; " + GlyphText(I) + " is " +
+                      std::to_string(W) + ".");
+    if (Fixed && W != Width0)
+      throw EGswError("In a font of fixed width every glyph is as wide as glyph 0 (" + std::to_string(Width0) +
+                      " pixels); " + GlyphText(I) + " is " + std::to_string(W) + ".");
+  }
+}
+
+void TMtkFont::SaveToStream(std::ostream& Stream, const std::string& CreatorText,
+                            const TByteArray& OptionsBlock) const {
+  CheckWritable();
+  if (Count() == 0) return;
+  TByteArray Out;
+  if (IsCompressed(*this))
+    EncodeCompressed(*this, Out);
+  else
+    EncodeUncompressed(*this, Out);
+  Out.insert(Out.end(), CreatorText.begin(), CreatorText.end());
+  Out.insert(Out.end(), OptionsBlock.begin(), OptionsBlock.end());
+  // The file's length becomes a multiple of 4, counted from the stream's start.
+  const std::streamoff Start = Stream.tellp();
+  const uint64_t End = (Start > 0 ? static_cast<uint64_t>(Start) : 0) + Out.size();
+  Out.resize(Out.size() + static_cast<size_t>((4 - End % 4) % 4), 0);
+  Stream.write(reinterpret_cast<const char*>(Out.data()), static_cast<std::streamsize>(Out.size()));
+  if (!Stream) throw EGswError("Writing the font failed.");
+}
+
+void TMtkFont::SaveToFile(const std::string& FileName, const std::string& CreatorText,
+                          const TByteArray& OptionsBlock) const {
+  CheckWritable();
+  // An empty file is no Mediatek font: refuse rather than replace a file with nothing.
+  if (Count() == 0) throw EGswError("The font has no glyphs; \"" + FileName + "\" was not written.");
+  SaveFileAtomically(FileName, [&](std::ostream& Out) { SaveToStream(Out, CreatorText, OptionsBlock); });
+}
+
+}  // namespace gsw
