@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lists.h"
@@ -14,7 +15,9 @@ struct TConversionTable {
   std::vector<uint16_t> CharToUnicode = std::vector<uint16_t>(65536, 0);
   int32_t LastCharIndex = 0;
   TIntegerList PresetSections{32};
-  std::vector<std::string> PresetDescriptions;  // parallel to PresetSections
+  // Parallel to PresetSections after a successful load; empty when the load failed
+  // while the section numbers were read (PresetSections then holds those read so far).
+  std::vector<std::string> PresetDescriptions;
   std::string TableFileName;
 };
 
@@ -30,5 +33,21 @@ void LoadPreset(TConversionTable& Table, int32_t Section);
 void SplitKeyValue(const std::string& Line, std::string& Key, std::string& Value);
 uint32_t ParseNumber(const std::string& Text);
 uint32_t HexToInt(const std::string& Text);
+
+// The standard integer syntax: optional leading spaces, optional "+" or "-", then
+// decimal digits or hexadecimal digits after "$", "X", "x", "0X" or "0x"; nothing may
+// follow. Decimal values must fit a signed 32-bit integer; hexadecimal ones may use all
+// 32 bits (0xFFFFFFFF is -1). Throws EGswError "'%s' is not a valid integer value".
+int32_t StrToInt(const std::string& Text);
+
+// One value of an INI text: section and key compared without regard to case, blanks
+// around names and value removed; the first section of that name counts, and in it the
+// first entry of that key. Default when there is none.
+std::string ReadIniString(std::string_view Text, std::string_view Section, std::string_view Key,
+                          const std::string& Default = std::string());
+
+// The table a program loads at start: glyphsmithwerk.ini beside the executable when it
+// exists, else the installed one in the data folder, else empty.
+std::string DefaultTableFileName(const std::string& ExecutablePath);
 
 }  // namespace gsw
