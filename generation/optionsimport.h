@@ -2,7 +2,10 @@
 // Taking generation options back from a saved font: its options block, or else the
 // options description in its file name.
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "generationoptions.h"
@@ -31,7 +34,14 @@ struct TImportedOptions {
   bool HasBlockFlags = false;
   bool BackColor2 = false;
   bool DispInvalidUnicodeChars = false;
+  // A block also stores the four spin values whether or not their boxes are checked;
+  // they go into the spin boxes either way. Valid when HasBlockFlags.
+  int BlockMinWidth = 0, BlockRightMargin = 0, BlockTopCut = 0, BlockBottomCut = 0;
 };
+
+// The bytes at offsets 10 to 19 of an options block: version, size, style, outline,
+// flags, min width, space width, right margin, top cut, bottom cut.
+using TOptionsRecord = std::array<uint8_t, 10>;
 
 // A bracketed number in the file name too large for 32 bits. Partial holds the face,
 // style and size taken before the failure (they stay in the generation font).
@@ -46,6 +56,31 @@ class EOptionsImportError : public EGswError {
 // is the face list the name's face is looked up in. Throws EGswError when the file
 // cannot be read, EOptionsImportError as above.
 TImportedOptions ImportOptions(const std::string& FileName, const std::vector<std::string>& InstalledFaces);
+
+// Finds the first "FONT_INFO" anywhere in Contents and takes the record and face after
+// it; bytes beyond the end read as zero, and the face ends at its first zero byte.
+// False (Rec and Face untouched) when there is no marker.
+bool FindOptionsBlock(std::string_view Contents, TOptionsRecord& Rec, std::string& Face);
+// The same over a whole file. Throws EGswError naming the file when it cannot be read.
+bool ReadOptionsBlock(const std::string& FileName, TOptionsRecord& Rec, std::string& Face);
+
+// The imported values of a block (Source Block).
+TImportedOptions ImportOptionsFromBlock(const TOptionsRecord& Rec, const std::string& Face);
+
+// Parses an options description in a file name (without folder, extension included).
+// Source None when the name holds no "pix" or no "[" / "(" before it. The face is the
+// shortest tail of words before the styles and size that InstalledFaces names.
+// Throws EOptionsImportError for a bracketed number too large for 32 bits.
+TImportedOptions ImportOptionsFromName(const std::string& Name, const std::vector<std::string>& InstalledFaces);
+
+// Looks up one option in R, the options part of a name with one space on each side.
+// With HasNumber: its number, or -1 when the option or its number is missing. Without:
+// 0 when present, -1 when not. Throws EGswError for a number too large for 32 bits.
+int FindOptionValue(const std::string& R, const std::string& Word, bool HasNumber);
+// Index of the first entry equal to Text ignoring (ASCII) case; -1 when none.
+int IndexOfText(const std::vector<std::string>& List, std::string_view Text);
+// True when Text is not empty and holds only the digits 0 to 9.
+bool IsAllDigits(std::string_view Text);
 
 // Puts imported values into Options as the window puts them into its controls: spin
 // values limited to their ranges, the font type back to 4 colours.

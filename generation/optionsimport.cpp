@@ -1,0 +1,273 @@
+#include "optionsimport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "optionsrecord.h"
+#include "savefile.h"
+
+namespace gsw {
+
+namespace {
+
+bool IsBlank(char C) { return static_cast<unsigned char>(C) <= ' '; }
+
+std::string Trim(std::string_view Text) {
+  size_t First = 0, Last = Text.size();
+  while (First < Last && IsBlank(Text[First])) ++First;
+  while (Last > First && IsBlank(Text[Last - 1])) --Last;
+  return std::string(Text.substr(First, Last - First));
+}
+
+char UpperAscii(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C; }
+
+bool SameTextIgnoringCase(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (size_t I = 0; I < A.size(); ++I)
+    if (UpperAscii(A[I]) != UpperAscii(B[I])) return false;
+  return true;
+}
+
+// Digits only (IsAllDigits holds); false when the number does not fit 32 bits.
+bool TryDigitsToInt(std::string_view Digits, int& Value) {
+  long long Number = 0;
+  for (char C : Digits) {
+    Number = Number * 10 + (C - '0');
+    if (Number > 2147483647LL) return false;
+  }
+  Value = static_cast<int>(Number);
+  return true;
+}
+
+int Clamp(int Value, int Low, int High) { return std::clamp(Value, Low, High); }
+
+}  // namespace
+
+bool IsAllDigits(std::string_view Text) {
+  return !Text.empty() && std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; });
+}
+
+int IndexOfText(const std::vector<std::string>& List, std::string_view Text) {
+  for (size_t I = 0; I < List.size(); ++I)
+    if (SameTextIgnoringCase(List[I], Text)) return static_cast<int>(I);
+  return -1;
+}
+
+bool FindOptionsBlock(std::string_view Contents, TOptionsRecord& Rec, std::string& Face) {
+  const size_t Marker = Contents.find(OptionsMarker);
+  if (Marker == std::string_view::npos) return false;
+  const size_t Start = Marker + std::strlen(OptionsMarker);
+  // A block cut off by the end of the file reads as if zero bytes followed.
+  auto ByteAt = [&](size_t Offset) -> uint8_t {
+    return Start + Offset < Contents.size() ? static_cast<uint8_t>(Contents[Start + Offset]) : 0;
+  };
+  for (size_t I = 0; I < Rec.size(); ++I) Rec[I] = ByteAt(I);
+  const size_t Length = ByteAt(10);
+  Face.clear();
+  for (size_t I = 0; I < Length; ++I) {
+    const uint8_t Byte = ByteAt(11 + I);
+    // A face name ends at a zero byte, as it would when handed to the rasteriser.
+    if (Byte == 0) break;
+    Face.push_back(static_cast<char>(Byte));
+  }
+  return true;
+}
+
+bool ReadOptionsBlock(const std::string& FileName, TOptionsRecord& Rec, std::string& Face) {
+  return FindOptionsBlock(ReadWholeFile(FileName), Rec, Face);
+}
+
+TImportedOptions ImportOptionsFromBlock(const TOptionsRecord& Rec, const std::string& Face) {
+  TImportedOptions Result;
+  Result.Source = TOptionsSource::Block;
+  Result.HasFace = true;
+  Result.Face = Face;
+  Result.HasSize = true;
+  Result.Size = Rec[1];
+  Result.Bold = Rec[2] & 0x01;
+  Result.Italic = Rec[2] & 0x02;
+  Result.Underline = Rec[2] & 0x04;
+  Result.StrikeOut = Rec[2] & 0x08;
+  Result.Outline = Rec[3];
+  const uint8_t Flags = Rec[4];
+  Result.BlockMinWidth = Rec[5];
+  Result.SpaceWidth = Rec[6];
+  Result.BlockRightMargin = Rec[7];
+  Result.BlockTopCut = Rec[8];
+  Result.BlockBottomCut = Rec[9];
+  Result.MinWidth = (Flags & 0x01) ? Result.BlockMinWidth : -1;
+  Result.HasBlockFlags = true;
+  Result.BackColor2 = Flags & 0x02;
+  Result.SameWidth = Flags & 0x04;
+  Result.TopCut = (Flags & 0x08) ? Result.BlockTopCut : -1;
+  Result.BottomCut = (Flags & 0x10) ? Result.BlockBottomCut : -1;
+  Result.RightMargin = (Flags & 0x20) ? Result.BlockRightMargin : -1;
+  Result.Width4 = Flags & 0x40;
+  Result.DispInvalidUnicodeChars = Flags & 0x80;
+  return Result;
+}
+
+int FindOptionValue(const std::string& R, const std::string& Word, bool HasNumber) {
+  size_t Match;
+  if (HasNumber) {
+    Match = R.find("[" + Word + " ");
+    if (Match == std::string::npos) Match = R.find(" " + Word + " ");
+  } else {
+    Match = R.find("[" + Word + "]");
+    if (Match == std::string::npos) Match = R.find(" " + Word);
+  }
+  if (Match == std::string::npos) return -1;
+  if (!HasNumber) return 0;
+
+  // The number starts right after the space that follows Word.
+  const size_t First = Match + Word.size() + 2;
+  if (First >= R.size()) return -1;
+  size_t Last = First;
+  while (Last + 1 < R.size() && R[Last] >= '0' && R[Last] <= '9') ++Last;
+  std::string Text = Trim(std::string_view(R).substr(First, Last - First + 1));
+  if (!Text.empty() && !(Text.back() >= '0' && Text.back() <= '9')) Text.pop_back();
+  if (!IsAllDigits(Text)) return -1;
+  int Value;
+  if (!TryDigitsToInt(Text, Value)) throw EGswError("'" + Text + "' is not a valid integer value");
+  return Value;
+}
+
+TImportedOptions ImportOptionsFromName(const std::string& Name, const std::vector<std::string>& InstalledFaces) {
+  TImportedOptions Result;
+  std::string S = Name;
+  const size_t Pix = S.find("pix");
+  if (Pix == std::string::npos) return Result;
+  // The nearest "[" or "(" left of the "x" opens the pixel-height part.
+  size_t Open = std::string::npos;
+  for (size_t I = Pix + 3; I-- > 0;)
+    if (S[I] == '[' || S[I] == '(') {
+      Open = I;
+      break;
+    }
+  if (Open == std::string::npos) return Result;
+
+  // Remove the pixel-height part up to the character after "pix" (its "]").
+  S.erase(Open, std::min(S.size(), Pix + 4) - Open);
+  // H keeps one space in front, so that the scan below also ends its first word.
+  const std::string H = " " + Trim(std::string_view(S).substr(0, std::min(S.size(), Open + 1)));
+  const std::string R = " " + Trim(std::string_view(S).substr(Open)) + " ";
+
+  // Scan H backwards. The word W is always H[Index + 1, End): a space either ends it
+  // (W becomes empty, End moves) or joins it, so faces of several words are found whole.
+  std::vector<std::string> UpperFaces;
+  UpperFaces.reserve(InstalledFaces.size());
+  for (const std::string& FaceName : InstalledFaces) {
+    std::string Upper = FaceName;
+    std::transform(Upper.begin(), Upper.end(), Upper.begin(), UpperAscii);
+    UpperFaces.push_back(std::move(Upper));
+  }
+  bool SizeFound = false;
+  size_t End = H.size();
+  for (size_t Index = H.size(); Index-- > 0;) {
+    if (H[Index] != ' ') continue;
+    const std::string_view W = std::string_view(H).substr(Index + 1, End - Index - 1);
+    if (W.empty()) {
+      End = Index;
+      continue;
+    }
+    int Number;
+    if (!SizeFound && IsAllDigits(W) && TryDigitsToInt(W, Number)) {
+      Result.HasSize = true;
+      Result.Size = Number;
+      SizeFound = true;
+      End = Index;
+      continue;
+    }
+    bool* const Styles[4] = {&Result.Bold, &Result.Italic, &Result.Underline, &Result.StrikeOut};
+    bool IsStyle = false;
+    for (size_t S2 = 0; S2 < StyleNames.size(); ++S2)
+      if (SameTextIgnoringCase(W, StyleNames[S2])) {
+        *Styles[S2] = true;
+        IsStyle = true;
+        break;
+      }
+    if (IsStyle) {
+      End = Index;
+      continue;
+    }
+    std::string UpperW(W);
+    std::transform(UpperW.begin(), UpperW.end(), UpperW.begin(), UpperAscii);
+    if (std::find(UpperFaces.begin(), UpperFaces.end(), UpperW) != UpperFaces.end()) {
+      Result.HasFace = true;
+      Result.Face = std::string(W);
+      break;
+    }
+  }
+  Result.Source = TOptionsSource::FileName;
+
+  // Face, style and size are taken before the options; a failure below keeps them.
+  try {
+    Result.SpaceWidth = FindOptionValue(R, "Spc", true);
+    Result.Outline = FindOptionValue(R, "Outline", true);
+    if (Result.Outline == -1) Result.Outline = 0;
+    Result.MinWidth = FindOptionValue(R, "CutLR MinWidth", true);
+    Result.SameWidth = FindOptionValue(R, "SameWidthNums", false) == 0;
+    Result.RightMargin = FindOptionValue(R, "RightMargin", true);
+    Result.TopCut = FindOptionValue(R, "TopCut", true);
+    Result.BottomCut = FindOptionValue(R, "BottomCut", true);
+    Result.Width4 = FindOptionValue(R, "Width4", false) == 0;
+  } catch (const EGswError& E) {
+    TImportedOptions Partial;
+    Partial.Source = TOptionsSource::FileName;
+    Partial.HasFace = Result.HasFace;
+    Partial.Face = Result.Face;
+    Partial.HasSize = Result.HasSize;
+    Partial.Size = Result.Size;
+    Partial.Bold = Result.Bold;
+    Partial.Italic = Result.Italic;
+    Partial.Underline = Result.Underline;
+    Partial.StrikeOut = Result.StrikeOut;
+    throw EOptionsImportError(E.what(), Partial);
+  }
+  return Result;
+}
+
+TImportedOptions ImportOptions(const std::string& FileName, const std::vector<std::string>& InstalledFaces) {
+  TOptionsRecord Rec{};
+  std::string Face;
+  if (ReadOptionsBlock(FileName, Rec, Face)) return ImportOptionsFromBlock(Rec, Face);
+  return ImportOptionsFromName(std::filesystem::path(FileName).filename().string(), InstalledFaces);
+}
+
+void ApplyImportedOptions(const TImportedOptions& Imported, TGenerationOptions& Options) {
+  if (Imported.Source == TOptionsSource::None) return;
+  // The spin boxes hold 0 to 100 (the size box 1 to 100) and bring what they are given
+  // into that range.
+  if (Imported.HasFace) Options.FaceName = Imported.Face;
+  if (Imported.HasSize) Options.Size = Clamp(Imported.Size, 1, 100);
+  Options.Bold = Imported.Bold;
+  Options.Italic = Imported.Italic;
+  Options.Underline = Imported.Underline;
+  Options.StrikeOut = Imported.StrikeOut;
+  if (Imported.HasBlockFlags) {
+    Options.MinWidth = Clamp(Imported.BlockMinWidth, 0, 100);
+    Options.RightMargin = Clamp(Imported.BlockRightMargin, 0, 100);
+    Options.TopCut = Clamp(Imported.BlockTopCut, 0, 100);
+    Options.BottomCut = Clamp(Imported.BlockBottomCut, 0, 100);
+  }
+  Options.SpaceWidth = Clamp(Imported.SpaceWidth, 0, 100);
+  Options.Outline = Clamp(Imported.Outline, 0, 100);
+  Options.ExtraNarrow = Imported.MinWidth >= 0;
+  if (Options.ExtraNarrow) Options.MinWidth = Clamp(Imported.MinWidth, 0, 100);
+  Options.SameWidthNumbers = Imported.SameWidth;
+  Options.RightMarginOn = Imported.RightMargin >= 0;
+  if (Options.RightMarginOn) Options.RightMargin = Clamp(Imported.RightMargin, 0, 100);
+  Options.TopCutOn = Imported.TopCut >= 0;
+  if (Options.TopCutOn) Options.TopCut = Clamp(Imported.TopCut, 0, 100);
+  Options.BottomCutOn = Imported.BottomCut >= 0;
+  if (Options.BottomCutOn) Options.BottomCut = Clamp(Imported.BottomCut, 0, 100);
+  Options.Width4 = Imported.Width4;
+  if (Imported.HasBlockFlags) {
+    Options.BackColor2 = Imported.BackColor2;
+    Options.DispInvalidUnicodeChars = Imported.DispInvalidUnicodeChars;
+  }
+  Options.FontType = TFontType::Color4;
+}
+
+}  // namespace gsw
