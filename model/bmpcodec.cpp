@@ -1,1 +1,272 @@
-// filled in by its issue
+#include "bmpcodec.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <ostream>
+
+#include "gswerror.h"
+#include "savefile.h"
+
+namespace gsw {
+
+namespace {
+
+constexpr size_t FileHeaderSize = 14;
+constexpr uint32_t BiRgb = 0;
+constexpr uint32_t BiRle8 = 1;
+
+[[noreturn]] void Fail(const std::string& Name, const std::string& Problem) {
+  throw EGswError("Cannot read BMP file \"" + Name + "\": " + Problem);
+}
+
+uint16_t U16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | (P[1] << 8)); }
+uint32_t U32(const uint8_t* P) {
+  return static_cast<uint32_t>(P[0]) | (static_cast<uint32_t>(P[1]) << 8) | (static_cast<uint32_t>(P[2]) << 16) |
+         (static_cast<uint32_t>(P[3]) << 24);
+}
+int32_t I32(const uint8_t* P) { return static_cast<int32_t>(U32(P)); }
+
+bool KnownInfoHeaderSize(uint32_t Size) {
+  // 12: OS/2 1.x core header; 16 and 64: OS/2 2.x; 40, 52, 56, 108, 124: Windows.
+  switch (Size) {
+    case 12: case 16: case 40: case 52: case 56: case 64: case 108: case 124: return true;
+    default: return false;
+  }
+}
+
+struct TInfo {
+  uint32_t HeaderSize = 0;
+  int64_t Width = 0;
+  int64_t Height = 0;  // negative: rows stored top-down
+  int BitsPerPixel = 0;
+  uint32_t Compression = 0;
+  uint32_t ColorsUsed = 0;
+};
+
+TInfo ReadInfo(const uint8_t* Data, size_t Size, const std::string& Name) {
+  if (Size < 2 || Data[0] != 'B' || Data[1] != 'M') Fail(Name, "it does not start with \"BM\"; not a BMP file");
+  if (Size < FileHeaderSize + 4) Fail(Name, "the file is truncated inside its header");
+  TInfo Info;
+  Info.HeaderSize = U32(Data + FileHeaderSize);
+  if (!KnownInfoHeaderSize(Info.HeaderSize))
+    Fail(Name, "unknown info header size " + std::to_string(Info.HeaderSize));
+  if (Size < FileHeaderSize + Info.HeaderSize) Fail(Name, "the file is truncated inside its header");
+  const uint8_t* H = Data + FileHeaderSize;
+  if (Info.HeaderSize == 12) {
+    Info.Width = U16(H + 4);
+    Info.Height = U16(H + 6);
+    Info.BitsPerPixel = U16(H + 10);
+    return Info;
+  }
+  Info.Width = I32(H + 4);
+  Info.Height = I32(H + 8);
+  Info.BitsPerPixel = U16(H + 14);
+  // A 16-byte OS/2 header stops here; the fields it lacks are 0.
+  if (Info.HeaderSize >= 20) Info.Compression = U32(H + 16);
+  if (Info.HeaderSize >= 36) Info.ColorsUsed = U32(H + 32);
+  return Info;
+}
+
+TPaletteRef ReadColourTable(const uint8_t* Data, size_t TableStart, size_t TableEnd, const TInfo& Info) {
+  const size_t EntrySize = Info.HeaderSize == 12 ? 3 : 4;
+  size_t Entries = 256;
+  if (Info.HeaderSize != 12 && Info.ColorsUsed != 0) Entries = std::min<size_t>(Info.ColorsUsed, 256);
+  // The table lies between the headers and the pixels; a file that announces more
+  // entries than fit there has them cut at the pixel data.
+  Entries = std::min(Entries, (TableEnd - TableStart) / EntrySize);
+  auto Palette = std::make_shared<TPalette>();
+  Palette->fill(TPaletteEntry{0, 0, 0, 0});
+  for (size_t I = 0; I < Entries; ++I) {
+    const uint8_t* E = Data + TableStart + I * EntrySize;
+    (*Palette)[I] = TPaletteEntry{E[2], E[1], E[0], 0};
+  }
+  return Palette;
+}
+
+void DecodeRle8(const uint8_t* Data, size_t Start, size_t End, bool TopDown, TBitmap& Bitmap,
+                const std::string& Name) {
+  const int64_t W = Bitmap.Width();
+  const int64_t H = Bitmap.Height();
+  int64_t X = 0;
+  int64_t Y = 0;  // row in file order
+  size_t Pos = Start;
+  auto Row = [&](int64_t FileRow) {
+    return Bitmap.ScanLine(static_cast<int>(TopDown ? FileRow : H - 1 - FileRow));
+  };
+  auto Outside = [&]() {
+    Fail(Name, "the RLE8 data runs outside the image (row " + std::to_string(Y) + ", column " + std::to_string(X) + ")");
+  };
+  for (;;) {
+    if (End - Pos < 2) {
+      // Some writers leave out the end-of-bitmap code after the last row.
+      if (Y >= H) return;
+      Fail(Name, "the RLE8 data ends before the image is complete");
+    }
+    const uint8_t Count = Data[Pos];
+    const uint8_t Value = Data[Pos + 1];
+    Pos += 2;
+    if (Count > 0) {
+      if (Y >= H || X + Count > W) Outside();
+      std::memset(Row(Y) + X, Value, Count);
+      X += Count;
+      continue;
+    }
+    switch (Value) {
+      case 0:  // end of line
+        if (Y >= H) Outside();
+        X = 0;
+        ++Y;
+        break;
+      case 1:  // end of bitmap
+        return;
+      case 2: {  // delta
+        if (End - Pos < 2) Fail(Name, "the RLE8 data ends inside a delta code");
+        X += Data[Pos];
+        Y += Data[Pos + 1];
+        Pos += 2;
+        if (X > W || Y > H) Outside();
+        break;
+      }
+      default: {  // absolute run of Value bytes, padded to a 16-bit boundary
+        const size_t N = Value;
+        if (End - Pos < N) Fail(Name, "the RLE8 data ends inside an absolute run");
+        if (Y >= H || X + static_cast<int64_t>(N) > W) Outside();
+        std::memcpy(Row(Y) + X, Data + Pos, N);
+        X += static_cast<int64_t>(N);
+        Pos += N;
+        if ((N & 1) != 0 && Pos < End) ++Pos;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+TBmpImage DecodeBmp(const uint8_t* Data, size_t Size, const std::string& Name) {
+  const TInfo Info = ReadInfo(Data, Size, Name);
+  TBmpImage Result;
+  Result.BitsPerPixel = Info.BitsPerPixel;
+  switch (Info.BitsPerPixel) {
+    case 8: break;
+    // Depth 0 carries an embedded JPEG or PNG.
+    case 0: case 1: case 2: case 4: case 16: case 24: case 32: return Result;
+    default: Fail(Name, "unsupported bit depth " + std::to_string(Info.BitsPerPixel));
+  }
+  if (Info.Compression != BiRgb && Info.Compression != BiRle8)
+    Fail(Name, "compression type " + std::to_string(Info.Compression) + " is not supported for 8 bits per pixel");
+  if (Info.Width <= 0 || Info.Height == 0 || Info.Height == std::numeric_limits<int32_t>::min())
+    Fail(Name, "invalid image size " + std::to_string(Info.Width) + " x " + std::to_string(Info.Height));
+  const bool TopDown = Info.Height < 0;
+  const int64_t W = Info.Width;
+  const int64_t H = TopDown ? -Info.Height : Info.Height;
+  if (W * H > MaxBmpPixels)
+    Fail(Name, "the image of " + std::to_string(W) + " x " + std::to_string(H) + " pixels is too large");
+
+  const uint32_t OffBits = U32(Data + 10);
+  const size_t TableStart = FileHeaderSize + Info.HeaderSize;
+  if (OffBits < TableStart) Fail(Name, "the pixel data offset " + std::to_string(OffBits) + " lies inside the headers");
+  if (OffBits > Size)
+    Fail(Name, "the pixel data offset " + std::to_string(OffBits) + " lies past the end of the file (" +
+                   std::to_string(Size) + " bytes)");
+
+  TBitmap Bitmap(static_cast<int>(W), static_cast<int>(H), ReadColourTable(Data, TableStart, OffBits, Info));
+  if (Info.Compression == BiRle8) {
+    DecodeRle8(Data, OffBits, Size, TopDown, Bitmap, Name);
+  } else {
+    const uint64_t Stride = (static_cast<uint64_t>(W) + 3) & ~uint64_t(3);
+    // The last row's padding is not needed: some writers leave it out.
+    const uint64_t Needed = Stride * static_cast<uint64_t>(H - 1) + static_cast<uint64_t>(W);
+    if (Needed > Size - OffBits) Fail(Name, "the pixel data is truncated");
+    for (int64_t Y = 0; Y < H; ++Y) {
+      const uint8_t* Src = Data + OffBits + Stride * static_cast<uint64_t>(Y);
+      std::memcpy(Bitmap.ScanLine(static_cast<int>(TopDown ? Y : H - 1 - Y)), Src, static_cast<size_t>(W));
+    }
+  }
+  Result.Bitmap = std::move(Bitmap);
+  return Result;
+}
+
+TBmpImage LoadBmpFile(const std::string& FileName) {
+  const std::string Content = ReadWholeFile(FileName);
+  return DecodeBmp(reinterpret_cast<const uint8_t*>(Content.data()), Content.size(), FileName);
+}
+
+namespace {
+
+// Empty when the bitmap can be written, else what stands in the way.
+std::string EncodeProblem(const TBitmap& Bitmap) {
+  if (Bitmap.Width() <= 0 || Bitmap.Height() <= 0)
+    return "an image of " + std::to_string(Bitmap.Width()) + " x " + std::to_string(Bitmap.Height()) +
+           " pixels has nothing to save";
+  const uint64_t Stride = (static_cast<uint64_t>(Bitmap.Width()) + 3) & ~uint64_t(3);
+  if (Stride * static_cast<uint64_t>(Bitmap.Height()) + 1078 > std::numeric_limits<uint32_t>::max())
+    return "an image of " + std::to_string(Bitmap.Width()) + " x " + std::to_string(Bitmap.Height()) +
+           " pixels is too large for a BMP file";
+  return {};
+}
+
+void Put16(std::vector<uint8_t>& Out, uint32_t V) {
+  Out.push_back(static_cast<uint8_t>(V));
+  Out.push_back(static_cast<uint8_t>(V >> 8));
+}
+void Put32(std::vector<uint8_t>& Out, uint32_t V) {
+  Put16(Out, V & 0xFFFF);
+  Put16(Out, V >> 16);
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeBmp(const TBitmap& Bitmap) {
+  if (const std::string Problem = EncodeProblem(Bitmap); !Problem.empty()) throw EGswError("Cannot save BMP: " + Problem);
+  const uint32_t W = static_cast<uint32_t>(Bitmap.Width());
+  const uint32_t H = static_cast<uint32_t>(Bitmap.Height());
+  const uint32_t Stride = (W + 3) & ~3u;
+  const uint32_t OffBits = FileHeaderSize + 40 + 256 * 4;
+  const uint32_t ImageSize = Stride * H;
+  std::vector<uint8_t> Out;
+  Out.reserve(OffBits + ImageSize);
+  Out.push_back('B');
+  Out.push_back('M');
+  Put32(Out, OffBits + ImageSize);
+  Put32(Out, 0);
+  Put32(Out, OffBits);
+  Put32(Out, 40);
+  Put32(Out, W);
+  Put32(Out, H);  // positive: bottom-up, which every reader takes
+  Put16(Out, 1);
+  Put16(Out, 8);
+  Put32(Out, BiRgb);
+  Put32(Out, ImageSize);
+  Put32(Out, 2835);  // 72 dpi
+  Put32(Out, 2835);
+  Put32(Out, 256);
+  Put32(Out, 0);
+  for (int I = 0; I < 256; ++I) {
+    TPaletteEntry E{static_cast<uint8_t>(I), static_cast<uint8_t>(I), static_cast<uint8_t>(I), 0};
+    if (Bitmap.Palette()) E = (*Bitmap.Palette())[static_cast<size_t>(I)];
+    Out.push_back(E.Blue);
+    Out.push_back(E.Green);
+    Out.push_back(E.Red);
+    Out.push_back(0);
+  }
+  for (uint32_t Y = H; Y-- > 0;) {
+    const uint8_t* Row = Bitmap.ScanLine(static_cast<int>(Y));
+    Out.insert(Out.end(), Row, Row + W);
+    Out.insert(Out.end(), Stride - W, 0);
+  }
+  return Out;
+}
+
+void SaveBmpFile(const TBitmap& Bitmap, const std::string& FileName) {
+  if (const std::string Problem = EncodeProblem(Bitmap); !Problem.empty())
+    throw EGswError("Cannot save BMP file \"" + FileName + "\": " + Problem);
+  const std::vector<uint8_t> Bytes = EncodeBmp(Bitmap);
+  SaveFileAtomically(FileName, [&](std::ostream& Out) {
+    Out.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+  });
+}
+
+}  // namespace gsw

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "textfile.h"
+
 namespace gsw {
 
 namespace {
@@ -19,11 +21,52 @@ class TMediatekForm : public TFontFileForm {
   }
 };
 
+// The glyph strip BMP. Reading gives a 4-colour compressed font of variable width.
+class TStripForm : public TFontFileForm {
+ public:
+  std::string Name() const override { return "Glyph strip bitmap"; }
+  std::vector<std::string> Extensions() const override { return {".bmp"}; }
+  void Read(TMtkFont& Font, const std::string& FileName) const override { Font.LoadFromBmp(FileName); }
+  void Write(const TMtkFont& Font, const std::string& FileName, const std::string&,
+             const TByteArray&) const override {
+    // SaveToBmp quietly writes nothing for an empty font; here that would pass for success.
+    if (Font.Count() == 0) throw EGswError("The font has no glyphs; \"" + FileName + "\" was not written.");
+    Font.SaveToBmp(FileName);
+  }
+};
+
+// Pixtext, written and read with the usual pixel characters as the Font Tools page does.
+class TPixtextForm : public TFontFileForm {
+ public:
+  std::string Name() const override { return "Pixtext text"; }
+  std::vector<std::string> Extensions() const override { return {".txt"}; }
+  void Read(TMtkFont& Font, const std::string& FileName) const override {
+    std::vector<std::string> Lines = LoadTextLines(FileName);
+    try {
+      Font.LoadFromText(Lines, PixelChars[0], PixelChars[1], PixelChars[2], PixelChars[3]);
+    } catch (const EGswError& E) {
+      throw EGswError("Cannot import \"" + FileName + "\": " + E.what());
+    }
+  }
+  void Write(const TMtkFont& Font, const std::string& FileName, const std::string&,
+             const TByteArray&) const override {
+    std::vector<std::string> Lines;
+    try {
+      Lines = Font.ExportText(PixelChars[0], PixelChars[1], PixelChars[2], PixelChars[3], -1);
+    } catch (const EGswError& E) {
+      throw EGswError("Cannot save \"" + FileName + "\": " + E.what());
+    }
+    SaveTextLines(FileName, Lines);
+  }
+};
+
 }  // namespace
 
 const std::vector<const TFontFileForm*>& FontFileForms() {
   static const TMediatekForm Mediatek;
-  static const std::vector<const TFontFileForm*> Forms{&Mediatek};
+  static const TStripForm Strip;
+  static const TPixtextForm Pixtext;
+  static const std::vector<const TFontFileForm*> Forms{&Mediatek, &Strip, &Pixtext};
   return Forms;
 }
 

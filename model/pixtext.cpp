@@ -1,1 +1,169 @@
-// filled in by its issue
+// Pixtext: a font as editable text, one character per pixel.
+
+#include <array>
+#include <memory>
+#include <sstream>
+
+#include "mtkfont.h"
+
+namespace gsw {
+
+namespace {
+
+// An import may not build glyphs of more pixels than this in all: a few bytes of text
+// ("#W 2000000000") could otherwise ask for any amount of memory.
+constexpr int64_t MaxTextPixels = int64_t(1) << 28;
+
+bool IsKeyword(const std::string& Line, const char* Keyword) {
+  return Line.size() >= 2 && Line[0] == Keyword[0] && Line[1] == Keyword[1];
+}
+
+// The value after the two keyword characters, blanks and control characters around it
+// removed, as a decimal integer; Fallback when it is not one.
+int KeywordValue(const std::string& Line, int Fallback) {
+  size_t Begin = 2;
+  size_t End = Line.size();
+  while (Begin < End && static_cast<unsigned char>(Line[Begin]) <= ' ') ++Begin;
+  while (End > Begin && static_cast<unsigned char>(Line[End - 1]) <= ' ') --End;
+  if (Begin == End) return Fallback;
+  bool Negative = false;
+  if (Line[Begin] == '+' || Line[Begin] == '-') {
+    Negative = Line[Begin] == '-';
+    if (++Begin == End) return Fallback;
+  }
+  int64_t Value = 0;
+  for (size_t I = Begin; I < End; ++I) {
+    if (Line[I] < '0' || Line[I] > '9') return Fallback;
+    Value = Value * 10 + (Line[I] - '0');
+    if (Value > int64_t(1) << 31) return Fallback;
+  }
+  if (Negative) Value = -Value;
+  if (Value < INT32_MIN || Value > INT32_MAX) return Fallback;
+  return static_cast<int>(Value);
+}
+
+}  // namespace
+
+std::vector<std::string> TMtkFont::ExportText(char C0, char C1, char C2, char C3, int64_t Size) const {
+  std::vector<std::string> Lines;
+  if (BitsPerPixel != 1 && BitsPerPixel != 2) return Lines;
+  const bool Compressed = BitsPerPixel == 2;
+
+  const auto Header = std::make_unique<TFonHeader>();
+  // Without glyphs a fixed-width font has no glyph 0 to take CharWidth from: it is 0.
+  FillHeader(Compressed, *Header);
+  const int Numbers[11] = {Header->Magic[0],
+                           Header->Magic[1],
+                           Header->Magic[2],
+                           Header->ComprId,
+                           Header->LastHeaderByte & 0xFF,
+                           Header->LastHeaderByte >> 8,
+                           Header->BitsPerPixel,
+                           Header->CharCount & 0xFF,
+                           Header->CharCount >> 8,
+                           Header->CharWidth,
+                           Header->CharHeight};
+  std::string Line = "#F ";
+  for (int I = 0; I < 11; ++I) Line += (I > 0 ? "," : "") + std::to_string(Numbers[I]);
+  Lines.push_back(Line);
+  Lines.emplace_back();
+
+  if (Size < 0) {
+    std::ostringstream Encoded;
+    SaveToStream(Encoded, "", {});
+    Size = static_cast<int64_t>(Encoded.str().size());
+  }
+  Lines.push_back("#S " + std::to_string(Size));
+  Lines.emplace_back();
+  Lines.push_back("#C " + std::to_string(Count()));
+  Lines.emplace_back();
+  Lines.push_back("#H " + std::to_string(Height));
+  Lines.emplace_back();
+
+  // Indexes above 3 (the separator index, stray values) are written as index 0.
+  std::array<char, 256> Chars;
+  Chars.fill(C0);
+  Chars[0] = C0;
+  Chars[1] = C1;
+  Chars[2] = C2;
+  Chars[3] = C3;
+  for (int I = 0; I < Count(); ++I) {
+    const TBitmap& Glyph = *GetGlyph(I);
+    Lines.push_back("#G " + std::to_string(I));
+    Lines.push_back("#W " + std::to_string(Glyph.Width()));
+    for (int Row = 0; Row < Glyph.Height(); ++Row) {
+      Line = "#l ";
+      const uint8_t* Pixels = Glyph.ScanLine(Row);
+      for (int X = 0; X < Glyph.Width(); ++X) Line += Chars[Pixels[X]];
+      Lines.push_back(std::move(Line));
+    }
+    Lines.emplace_back("#A");
+    Lines.emplace_back();
+    Lines.emplace_back();
+  }
+  return Lines;
+}
+
+void TMtkFont::LoadFromText(std::vector<std::string>& Lines, char /*C0*/, char C1, char C2, char C3) {
+  // Built aside and taken over only when the import ends normally, so that a failed
+  // import leaves the font as it was.
+  TMtkFont Result;
+  Result.Clear();
+
+  size_t Cursor = 0;
+  auto Search = [&](const char* Keyword) {
+    while (Cursor < Lines.size() && !IsKeyword(Lines[Cursor], Keyword)) ++Cursor;
+    return Cursor < Lines.size();
+  };
+
+  Search("#F");
+  const int GlyphCount = Search("#C") ? KeywordValue(Lines[Cursor], 0) : 0;
+  const int GlyphHeight = Search("#H") ? KeywordValue(Lines[Cursor], 0) : 0;
+  if (GlyphCount > 0 && GlyphHeight > 0) {
+    if (GlyphHeight > 255)
+      throw EGswError("The height " + std::to_string(GlyphHeight) +
+                      " in the \"#H\" line is above 255, the most a font can have");
+    Result.Compression = 1;
+    Result.Height = static_cast<uint8_t>(GlyphHeight);
+    Result.BitsPerPixel = 2;
+    Result.VariableWidth = true;
+
+    std::array<uint8_t, 256> Index{};
+    Index[static_cast<unsigned char>(C3)] = 3;
+    Index[static_cast<unsigned char>(C2)] = 2;
+    Index[static_cast<unsigned char>(C1)] = 1;
+    const TPaletteRef Palette = CreatePalette4();
+    int64_t Pixels = 0;
+    for (int G = 0; G < GlyphCount; ++G) {
+      if (!Search("#G") || KeywordValue(Lines[Cursor], -1) != G) break;
+      int Width = 0;
+      if (Search("#W")) Width = KeywordValue(Lines[Cursor], -1);
+      if (Width < 0) break;
+      Pixels += int64_t(Width) * GlyphHeight;
+      if (Pixels > MaxTextPixels)
+        throw EGswError("Glyph " + std::to_string(G) + " is " + std::to_string(Width) +
+                        " pixels wide; the glyphs would take more than " + std::to_string(MaxTextPixels) +
+                        " pixels in all");
+      auto Glyph = std::make_unique<TBitmap>(Width, GlyphHeight, Palette, 0);
+      for (int Row = 0; Width > 0 && Row < GlyphHeight; ++Row) {
+        if (Cursor + 1 >= Lines.size())
+          throw EGswError("The text ends inside glyph " + std::to_string(G) + ": row " + std::to_string(Row + 1) +
+                          " of " + std::to_string(GlyphHeight) + " is missing");
+        const std::string& Text = Lines[++Cursor];
+        // The first three characters ("#l ") are skipped unchecked.
+        uint8_t* Out = Glyph->ScanLine(Row);
+        for (size_t X = 0; X < static_cast<size_t>(Width) && X + 3 < Text.size(); ++X)
+          Out[X] = Index[static_cast<unsigned char>(Text[X + 3])];
+      }
+      Result.AddGlyph(std::move(Glyph), 1);
+    }
+  }
+
+  Glyphs = std::move(Result.Glyphs);
+  Compression = Result.Compression;
+  Height = Result.Height;
+  BitsPerPixel = Result.BitsPerPixel;
+  VariableWidth = Result.VariableWidth;
+}
+
+}  // namespace gsw

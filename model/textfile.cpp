@@ -1,0 +1,46 @@
+#include "textfile.h"
+
+#include <ostream>
+
+#include "savefile.h"
+
+namespace gsw {
+
+std::vector<std::string> SplitTextLines(std::string_view Text) {
+  std::vector<std::string> Lines;
+  size_t Start = 0;
+  size_t I = 0;
+  while (I < Text.size()) {
+    const char C = Text[I];
+    if (C != '\r' && C != '\n') {
+      ++I;
+      continue;
+    }
+    Lines.emplace_back(Text.substr(Start, I - Start));
+    if (C == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
+    Start = ++I;
+  }
+  if (Start < Text.size()) Lines.emplace_back(Text.substr(Start));
+  return Lines;
+}
+
+std::vector<std::string> LoadTextLines(const std::string& FileName) { return SplitTextLines(ReadWholeFile(FileName)); }
+
+std::string JoinTextLines(const std::vector<std::string>& Lines) {
+  size_t Size = 0;
+  for (const auto& Line : Lines) Size += Line.size() + 2;
+  std::string Text;
+  Text.reserve(Size);
+  for (const auto& Line : Lines) {
+    Text += Line;
+    Text += "\r\n";
+  }
+  return Text;
+}
+
+void SaveTextLines(const std::string& FileName, const std::vector<std::string>& Lines) {
+  const std::string Text = JoinTextLines(Lines);
+  SaveFileAtomically(FileName, [&](std::ostream& Out) { Out.write(Text.data(), static_cast<std::streamsize>(Text.size())); });
+}
+
+}  // namespace gsw
