@@ -1,1 +1,137 @@
-// filled in by its issue
+#include "fontgenerator.h"
+
+#include <cstdio>
+
+#include "gswerror.h"
+#include "rasteriser.h"
+#include "shaping.h"
+
+namespace gsw {
+
+namespace {
+
+constexpr int MaxCharCode = 0xFFFF;
+
+bool SameFace(const TRasterFont& A, const TRasterFont& B) {
+  return A.FaceName == B.FaceName && A.Bold == B.Bold && A.Italic == B.Italic;
+}
+
+}  // namespace
+
+TRasterFont RasterFontOf(const TGenerationOptions& Options) {
+  TRasterFont F;
+  F.FaceName = Options.FaceName;
+  F.Size = Options.Size;
+  F.Bold = Options.Bold;
+  F.Italic = Options.Italic;
+  F.Underline = Options.Underline;
+  F.StrikeOut = Options.StrikeOut;
+  return F;
+}
+
+TFontGenerator::TFontGenerator(std::unique_ptr<IRasteriser> Rasteriser) : FRasteriser(std::move(Rasteriser)) {
+  if (!FRasteriser) FRasteriser = CreateFreeTypeRasteriser();
+}
+
+TFontGenerator::~TFontGenerator() = default;
+
+void TFontGenerator::GenerateFont(TMtkFont& Font, const TGenerationOptions& Options, const TConversionTable& Table,
+                                  const TProgressCallback& Progress) {
+  const int32_t Last = Table.LastCharIndex;
+  // The table has 65536 entries; a larger "MAX" could only fail half-way.
+  if (Last > MaxCharCode)
+    throw EGswError("The preset's highest code (MAX = " + std::to_string(Last) +
+                    ") is above 65535; the font was not generated.");
+  if (Table.CharToUnicode.size() < 65536) throw EGswError("Range check error");
+
+  const TRasterFont RasterFont = RasterFontOf(Options);
+  if (!FRangesLoaded || !SameFace(FRangesFont, RasterFont)) LoadUnicodeRanges(Options);
+
+  Font.Clear();
+  FRasteriser->SelectFont(RasterFont);
+  TRenderContext C = MakeRenderContext(*FRasteriser, Options, Table.CharToUnicode);
+
+  FontHeight = 0;
+  MaxCharWidth = 0;
+  WidestCharIndex = 0;
+
+  // Digit pass: the face's own digits, whatever the preset maps to 0x30..0x39.
+  DigitWidth = 0;
+  for (uint16_t D = 0x30; D <= 0x39; ++D) {
+    C.Text = D;
+    C.CharCode = D;
+    C.CharSupported = true;
+    RenderGlyph(C, false);
+    if (C.GlyphWidth > DigitWidth) DigitWidth = C.GlyphWidth;
+  }
+  C.DigitWidth = DigitWidth;
+
+  if (Progress && Last >= 0) Progress(0, Last);
+  for (int CharCode = 0; CharCode <= Last; ++CharCode) {
+    const uint16_t U = Table.CharToUnicode[static_cast<size_t>(CharCode)];
+    C.Text = U;
+    C.CharCode = CharCode;
+    C.CharSupported = IsCharSupported(U);
+    RenderGlyph(C, U >= 0x30 && U <= 0x39);
+    if (CharCode == 0) {
+      FontHeight = C.GlyphHeight;
+      MaxCharWidth = C.GlyphWidth;
+      WidestCharIndex = 0;
+    } else {
+      if (C.GlyphHeight > FontHeight) FontHeight = C.GlyphHeight;
+      if (C.GlyphWidth > MaxCharWidth) {
+        MaxCharWidth = C.GlyphWidth;
+        WidestCharIndex = CharCode;
+      }
+    }
+    Font.AddGlyph(C.WorkBitmap, 1);
+    if (Progress) Progress(CharCode, Last);
+  }
+
+  if (Options.FontType == TFontType::Color4) {
+    Font.Compression = 1;
+    Font.BitsPerPixel = 2;
+    Font.VariableWidth = true;
+  } else {
+    Font.Compression = 0;
+    Font.BitsPerPixel = 1;
+    Font.VariableWidth = false;
+  }
+  // The header keeps the height in one byte.
+  if (FontHeight > 255) throw EGswError("Range check error");
+  Font.Height = static_cast<uint8_t>(FontHeight);
+
+  char Text[128];
+  std::snprintf(Text, sizeof Text, "Font: Max Width = %d (Char %d), Height = %d", MaxCharWidth, WidestCharIndex,
+                FontHeight);
+  FStatusText = Text;
+}
+
+std::string TFontGenerator::StatusText() const { return FStatusText; }
+
+void TFontGenerator::LoadUnicodeRanges(const TGenerationOptions& Options) {
+  FUnicodeRanges.clear();
+  const TRasterFont RasterFont = RasterFontOf(Options);
+  try {
+    FRasteriser->SelectFont(RasterFont);
+    FUnicodeRanges = FRasteriser->UnicodeRanges();
+  } catch (const EGswError&) {
+    // A face without ranges counts as covering everything.
+    FUnicodeRanges.clear();
+  }
+  if (FUnicodeRanges.empty()) FUnicodeRanges.push_back({0, 0xFFFF});
+  FRangesFont = RasterFont;
+  FRangesLoaded = true;
+}
+
+bool TFontGenerator::IsCharSupported(uint16_t Code) const {
+  for (const TUnicodeRange& R : FUnicodeRanges)
+    if (R.First <= Code && Code <= R.Last) return true;
+  return false;
+}
+
+std::vector<std::string> InstalledFaces() { return CreateFreeTypeRasteriser()->InstalledFaces(); }
+
+std::string ResolveFace(const std::string& FaceName) { return CreateFreeTypeRasteriser()->ResolveFace(FaceName); }
+
+}  // namespace gsw

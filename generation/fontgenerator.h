@@ -11,19 +11,12 @@
 #include "conversiontable.h"
 #include "generationoptions.h"
 #include "mtkfont.h"
+#include "rasteriser.h"
 
 namespace gsw {
 
-class IRasteriser;  // rasteriser.h
-
 // Position runs from 0 to Max (the preset's highest code).
 using TProgressCallback = std::function<void(int Position, int Max)>;
-
-struct TUnicodeRange {
-  uint16_t First = 0;
-  uint16_t Last = 0;  // inclusive
-  bool operator==(const TUnicodeRange&) const = default;
-};
 
 class TFontGenerator {
  public:
@@ -41,6 +34,8 @@ class TFontGenerator {
 
   // One whole run. Clears Font and fills it with Table.LastCharIndex + 1 glyphs.
   // Throws EGswError ("Range check error", ...); glyphs added before stay in Font.
+  // A LastCharIndex above 65535 is refused before Font is touched. The Unicode ranges
+  // are loaded first when they do not describe the options' face yet.
   void GenerateFont(TMtkFont& Font, const TGenerationOptions& Options, const TConversionTable& Table,
                     const TProgressCallback& Progress = {});
 
@@ -57,7 +52,13 @@ class TFontGenerator {
  private:
   std::unique_ptr<IRasteriser> FRasteriser;
   std::vector<TUnicodeRange> FUnicodeRanges;
+  TRasterFont FRangesFont;  // the font FUnicodeRanges were loaded for
+  bool FRangesLoaded = false;
+  std::string FStatusText;
 };
+
+// The rasteriser's view of the options' font.
+TRasterFont RasterFontOf(const TGenerationOptions& Options);
 
 // A new glyph bitmap, every pixel white (3 in the 4-colour type, 1 in the 2-colour type),
 // with the palette of the font type.

@@ -1,1 +1,222 @@
-// filled in by its issue
+#include "shaping.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "fontgenerator.h"
+#include "gswerror.h"
+#include "mtkfont.h"
+#include "rasteriser.h"
+
+namespace gsw {
+
+namespace {
+
+constexpr uint8_t OutlineIndex = 2;
+constexpr uint8_t OutlineTextIndex = 3;  // in the 2-colour type no pixel has it
+
+// Glyph sizes are 16-bit.
+uint16_t ToWord(long long Value) {
+  if (Value < 0 || Value > 0xFFFF) throw EGswError("Range check error");
+  return static_cast<uint16_t>(Value);
+}
+
+uint16_t MaxWord(uint16_t A, uint16_t B) { return A > B ? A : B; }
+
+struct TPoint {
+  int32_t X;
+  int32_t Y;
+};
+
+}  // namespace
+
+TBitmap NewGlyphBitmap(int Width, int Height, TFontType FontType) {
+  if (FontType == TFontType::Color4) return TBitmap(Width, Height, TMtkFont::CreatePalette4(), 3);
+  return TBitmap(Width, Height, TMtkFont::CreatePalette2(), 1);
+}
+
+void OutlineGlyph(TBitmap& Bitmap, uint8_t OutlineIdx, uint8_t TextIndex, int Width) {
+  if (Width <= 0) return;
+  const int W = Bitmap.Width();
+  const int H = Bitmap.Height();
+  if (W == 0 || H == 0) return;
+
+  // A pixel enters the queue only when it changes, so it never outgrows the bitmap.
+  // The capacity grows in whole steps of 1024 entries, by half again each time.
+  std::vector<TPoint> Queue;
+  auto Push = [&Queue](int X, int Y) {
+    if (Queue.size() == Queue.capacity()) {
+      const size_t Wanted = std::max<size_t>(Queue.capacity() + Queue.capacity() / 2, Queue.size() + 1);
+      Queue.reserve((Wanted + 1023) / 1024 * 1024);
+    }
+    Queue.push_back({X, Y});
+  };
+
+  for (int Y = 0; Y < H; ++Y) {
+    const uint8_t* Row = Bitmap.ScanLine(Y);
+    for (int X = 0; X < W; ++X)
+      if (Row[X] == TextIndex) Push(X, Y);
+  }
+
+  size_t Head = 0;
+  for (int Ring = 0; Ring < Width && Head < Queue.size(); ++Ring) {
+    const size_t RingEnd = Queue.size();
+    for (; Head < RingEnd; ++Head) {
+      const TPoint P = Queue[Head];
+      for (int YY = P.Y - 1; YY <= P.Y + 1; ++YY) {
+        if (YY < 0 || YY >= H) continue;
+        uint8_t* Row = Bitmap.ScanLine(YY);
+        for (int XX = P.X - 1; XX <= P.X + 1; ++XX) {
+          if (XX < 0 || XX >= W) continue;
+          if (Row[XX] != TextIndex && Row[XX] != OutlineIdx) {
+            Row[XX] = OutlineIdx;
+            Push(XX, YY);
+          }
+        }
+      }
+    }
+  }
+}
+
+int CutColumns(TBitmap& Bitmap, int MinW, uint8_t Back) {
+  const int W = Bitmap.Width();
+  const int H = Bitmap.Height();
+  int Left = W;
+  int Right = -1;
+  for (int Y = 0; Y < H; ++Y) {
+    const uint8_t* Row = Bitmap.ScanLine(Y);
+    for (int X = 0; X < std::min(Left, W); ++X)
+      if (Row[X] != Back) {
+        Left = X;
+        break;
+      }
+    for (int X = W - 1; X > Right; --X)
+      if (Row[X] != Back) {
+        Right = X;
+        break;
+      }
+  }
+  const int Content = std::max(0, Right - Left + 1);
+  int LeftPad = 0;
+  int RightPad = 0;
+  int NewWidth = Content;
+  if (Content < MinW) {
+    LeftPad = (MinW - Content) / 2;
+    RightPad = MinW - Content - LeftPad;
+    NewWidth = MinW;
+  }
+  if (NewWidth == W) return NewWidth;
+  if (W < NewWidth) Bitmap.SetWidth(NewWidth, Back);
+  for (int Y = 0; Y < H; ++Y) {
+    uint8_t* Row = Bitmap.ScanLine(Y);
+    if (Content > 0) std::memmove(Row + LeftPad, Row + Left, static_cast<size_t>(Content));
+    std::memset(Row, Back, static_cast<size_t>(LeftPad));
+    std::memset(Row + LeftPad + Content, Back, static_cast<size_t>(RightPad));
+  }
+  if (Bitmap.Width() > NewWidth) Bitmap.SetWidth(NewWidth, Back);
+  return NewWidth;
+}
+
+int RightBackColumns(const TBitmap& Bitmap, uint8_t Back) {
+  const int W = Bitmap.Width();
+  int RightMost = -1;
+  for (int Y = 0; Y < Bitmap.Height() && RightMost < W - 1; ++Y) {
+    const uint8_t* Row = Bitmap.ScanLine(Y);
+    for (int X = W - 1; X > RightMost; --X)
+      if (Row[X] != Back) {
+        RightMost = X;
+        break;
+      }
+  }
+  return W - 1 - RightMost;
+}
+
+TRenderContext MakeRenderContext(IRasteriser& Rasteriser, const TGenerationOptions& Options,
+                                 const std::vector<uint16_t>& CharToUnicode) {
+  TRenderContext C;
+  C.Rasteriser = &Rasteriser;
+  C.Options = &Options;
+  C.CharToUnicode = &CharToUnicode;
+  C.WorkBitmap = NewGlyphBitmap(1, 1, Options.FontType);
+  C.OutlineWidth = std::max(0, Options.Outline);
+  C.MinWidth = Options.MinWidth;
+  C.SpaceWidth = Options.SpaceWidth;
+  C.RightMargin = Options.RightMargin;
+  C.TopCut = Options.TopCutOn ? Options.TopCut : 0;
+  C.BottomCut = Options.BottomCutOn ? Options.BottomCut : 0;
+  return C;
+}
+
+void RenderGlyph(TRenderContext& C, bool IsDigit) {
+  const TGenerationOptions& O = *C.Options;
+  const bool Color4 = O.FontType == TFontType::Color4;
+  TBitmap& B = C.WorkBitmap;
+  const int Outline = C.OutlineWidth;
+
+  // 1. Measure.
+  const TTextExtent Extent = C.Rasteriser->TextExtent(C.Text);
+  C.GlyphWidth = ToWord(static_cast<long long>(Extent.Width) + 2LL * Outline);
+  C.GlyphHeight = ToWord(static_cast<long long>(Extent.Height) + 2LL * Outline);
+
+  // 2.-3. Background and size.
+  if (Color4)
+    C.BackIndex = (C.CharCode == 0xA0 && O.BackColor2) ? 0 : 1;
+  else
+    C.BackIndex = 0;
+  const auto Back = static_cast<uint8_t>(C.BackIndex);
+  B.SetSize(C.GlyphWidth, C.GlyphHeight, Back);
+  B.Fill(Back);
+
+  // 4.-5. The top cut draws the character higher.
+  if (B.Height() < C.TopCut) C.TopCut = B.Height();
+  C.Rasteriser->DrawChar(B, Outline, Outline - C.TopCut, C.Text, Color4 ? 3 : 1);
+
+  // 6.-8. Cuts.
+  if (C.TopCut > 0) B.SetHeight(B.Height() - C.TopCut, Back);
+  if (B.Height() < C.BottomCut) C.BottomCut = B.Height();
+  if (C.BottomCut > 0) B.SetHeight(B.Height() - C.BottomCut, Back);
+  C.GlyphHeight = static_cast<uint16_t>(B.Height());
+
+  // 9. Outline.
+  OutlineGlyph(B, OutlineIndex, OutlineTextIndex, Outline);
+
+  // 10. Width cutting.
+  const bool SameDigit = IsDigit && O.SameWidthNumbers;
+  if (SameDigit) {
+    const uint16_t M = O.ExtraNarrow ? MaxWord(ToWord(C.MinWidth), C.DigitWidth) : C.DigitWidth;
+    C.GlyphWidth = ToWord(CutColumns(B, M, Back));
+  } else if (O.ExtraNarrow) {
+    C.GlyphWidth = ToWord(CutColumns(B, ToWord(C.MinWidth), Back));
+  }
+
+  // 11. Space width, 4-colour type only.
+  if (Color4) {
+    const uint16_t U = (*C.CharToUnicode)[static_cast<size_t>(C.CharCode) & 0xFFFF];
+    if ((U == 0x20 || U == 0xA0) && C.GlyphWidth < C.SpaceWidth) {
+      C.GlyphWidth = ToWord(C.SpaceWidth);
+      B.SetWidth(C.GlyphWidth, Back);
+    }
+  }
+
+  // 12. Right margin.
+  if (O.RightMarginOn) {
+    const int N = RightBackColumns(B, Back);
+    if (N < C.RightMargin) {
+      C.GlyphWidth = ToWord(static_cast<long long>(C.GlyphWidth) + C.RightMargin - N);
+      if (SameDigit) C.GlyphWidth = MaxWord(ToWord(C.MinWidth), C.DigitWidth);
+      B.SetWidth(C.GlyphWidth, Back);
+    }
+  }
+
+  // 13. Widths in multiples of 4.
+  if (O.Width4 && C.GlyphWidth % 4 != 0)
+    C.GlyphWidth = ToWord(CutColumns(B, C.GlyphWidth - C.GlyphWidth % 4 + 4, Back));
+
+  // 14. Characters the face lacks are blank.
+  if (!O.DispInvalidUnicodeChars && !C.CharSupported) {
+    B.SetWidth(0, Back);
+    if (!Color4) B.SetWidth(ToWord(C.MinWidth), Back);
+  }
+}
+
+}  // namespace gsw

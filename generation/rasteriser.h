@@ -1,0 +1,67 @@
+#pragma once
+// The text rasteriser that glyph rendering draws with: a face chosen by name, size and
+// style; the advance and cell height of one UTF-16 code unit; bi-level drawing with the
+// cell's top-left at a point; the Unicode ranges the face covers.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tbitmap.h"
+
+namespace gsw {
+
+struct TUnicodeRange {
+  uint16_t First = 0;
+  uint16_t Last = 0;  // inclusive
+  bool operator==(const TUnicodeRange&) const = default;
+};
+
+// A font as the font dialog describes it.
+struct TRasterFont {
+  std::string FaceName;
+  int Size = 16;  // points; the pixel em size is round(Size * 96 / 72)
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  bool operator==(const TRasterFont&) const = default;
+};
+
+struct TTextExtent {
+  int Width = 0;   // advance in whole pixels
+  int Height = 0;  // cell height: ascent + descent, the same for every character
+};
+
+class IRasteriser {
+ public:
+  virtual ~IRasteriser() = default;
+
+  // Chooses the font for the calls below; a face that is not installed is replaced by
+  // the best match. Throws EGswError when no face can be loaded at all.
+  virtual void SelectFont(const TRasterFont& Font) = 0;
+
+  // Advance width and cell height of Char; (0, 0) when it cannot be measured.
+  virtual TTextExtent TextExtent(uint16_t Char) = 0;
+
+  // Draws Char bi-level with the top-left of its cell at (X, Y): every pixel inside the
+  // shape (and the underline / strike-out lines) becomes TextIndex, no other pixel
+  // changes, and whatever falls outside Bitmap is clipped.
+  virtual void DrawChar(TBitmap& Bitmap, int X, int Y, uint16_t Char, uint8_t TextIndex) = 0;
+
+  // Ranges of consecutive code points up to 0xFFFF that the face maps to glyphs, in
+  // ascending order; empty when the face has no Unicode character map.
+  virtual std::vector<TUnicodeRange> UnicodeRanges() = 0;
+
+  // Installed face names, sorted, without duplicates.
+  virtual std::vector<std::string> InstalledFaces() = 0;
+  // The installed face that is drawn for FaceName (FaceName itself, as installed, when it is).
+  virtual std::string ResolveFace(const std::string& FaceName) = 0;
+};
+
+// The FreeType + fontconfig rasteriser. Throws EGswError when FreeType or fontconfig
+// cannot be started.
+std::unique_ptr<IRasteriser> CreateFreeTypeRasteriser();
+
+}  // namespace gsw
