@@ -155,13 +155,6 @@ TImportedOptions ImportOptionsFromName(const std::string& Name, const std::vecto
 
   // Scan H backwards. The word W is always H[Index + 1, End): a space either ends it
   // (W becomes empty, End moves) or joins it, so faces of several words are found whole.
-  std::vector<std::string> UpperFaces;
-  UpperFaces.reserve(InstalledFaces.size());
-  for (const std::string& FaceName : InstalledFaces) {
-    std::string Upper = FaceName;
-    std::transform(Upper.begin(), Upper.end(), Upper.begin(), UpperAscii);
-    UpperFaces.push_back(std::move(Upper));
-  }
   bool SizeFound = false;
   size_t End = H.size();
   for (size_t Index = H.size(); Index-- > 0;) {
@@ -191,9 +184,7 @@ TImportedOptions ImportOptionsFromName(const std::string& Name, const std::vecto
       End = Index;
       continue;
     }
-    std::string UpperW(W);
-    std::transform(UpperW.begin(), UpperW.end(), UpperW.begin(), UpperAscii);
-    if (std::find(UpperFaces.begin(), UpperFaces.end(), UpperW) != UpperFaces.end()) {
+    if (IndexOfText(InstalledFaces, W) >= 0) {
       Result.HasFace = true;
       Result.Face = std::string(W);
       break;
