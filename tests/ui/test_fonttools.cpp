@@ -1,0 +1,474 @@
+// The Font Tools page against a fake window and scripted dialogs.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+#include <functional>
+
+#include "fonttoolspage.h"
+#include "textfile.h"
+
+using namespace gsw;
+using namespace gsw::ui;
+
+namespace {
+
+class TFakeDialogs : public IDialogs {
+ public:
+  QList<TFileRequest> FileRequests;
+  QStringList FolderTitles;
+  QStringList Messages;
+  QString Answer;  // the file or folder the user picks; empty cancels
+  bool BusyDuringMessage = false;
+
+  QString OpenFile(const TFileRequest& Request) override {
+    FileRequests << Request;
+    return Answer;
+  }
+  QString SaveFile(const TFileRequest& Request, const QString&, bool*) override {
+    FileRequests << Request;
+    return Answer;
+  }
+  bool ChooseFont(QFont&) override { return false; }
+  QString ChooseFolder(const QString& Title) override {
+    FolderTitles << Title;
+    return Answer;
+  }
+  void ShowMessage(const QString& Text) override {
+    if (QApplication::overrideCursor()) BusyDuringMessage = true;
+    Messages << Text;
+  }
+};
+
+class TFakeHost : public IFontToolsHost {
+ public:
+  TMtkFont Font;
+  TFakeDialogs Dlg;
+  int Replaced = 0;
+  int Last = 0;
+  bool Paint = true;
+  bool Preset = true;
+  TFontType Type = TFontType::Color4;
+
+  TMtkFont& CurrentFont() override { return Font; }
+  IDialogs& Dialogs() override { return Dlg; }
+  void FontReplaced() override {
+    ++Replaced;
+    Last = Font.Count() - 1;
+  }
+  bool PaintEnabled() const override { return Paint; }
+  int LastCharIndex() const override { return Last; }
+  bool PresetSelected() const override { return Preset; }
+  TFontType FontType() const override { return Type; }
+};
+
+// A 4-colour font of Count glyphs, Height high; glyph i is Widths(i) wide, filled with
+// palette index Fills(i), so a drawn glyph can be told from the white around it.
+void BuildFont(TMtkFont& Font, int Count, int Height, const std::function<int(int)>& Widths,
+               const std::function<uint8_t(int)>& Fills) {
+  Font.Clear();
+  Font.Compression = 1;
+  Font.BitsPerPixel = 2;
+  Font.VariableWidth = true;
+  Font.Height = static_cast<uint8_t>(Height);
+  for (int i = 0; i < Count; ++i) Font.AddGlyph(TBitmap(Widths(i), Height, TMtkFont::CreatePalette4(), Fills(i)), 1);
+}
+
+void BuildSmallFont(TMtkFont& Font, int Count = 8) {
+  BuildFont(Font, Count, 5, [](int i) { return 2 + i % 4; }, [](int i) { return static_cast<uint8_t>(i % 3); });
+}
+
+QByteArray ReadAll(const QString& FileName) {
+  QFile F(FileName);
+  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& FileName, const QByteArray& Data) {
+  QFile F(FileName);
+  QVERIFY(F.open(QIODevice::WriteOnly));
+  F.write(Data);
+}
+
+std::string Std(const QString& S) { return QFile::encodeName(S).toStdString(); }
+
+}  // namespace
+
+class TestFontTools : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir Dir;
+  QString Path(const char* Name) const { return Dir.filePath(QString::fromLatin1(Name)); }
+
+ private Q_SLOTS:
+  void PageHasButtonsInOrderWithHints() {
+    TFakeHost Host;
+    TFontToolsPage Page(Host);
+    QCOMPARE(Page.gbImportExport->title(), QStringLiteral("Import && Export"));
+    const QList<QPair<QToolButton*, QString>> Expected = {
+        {Page.btnOpenMTF, QStringLiteral("Open Mediatek Font...")},
+        {Page.btnSaveMTF, QStringLiteral("Save Mediatek Font...")},
+        {Page.btnOpenBMP, QStringLiteral("Import from BMP...")},
+        {Page.btnSaveBMP, QStringLiteral("Export to BMP...")},
+        {Page.btnExportSeparateBMP, QStringLiteral("Export Characters to Separate BMPs...")},
+        {Page.btnOpenTXT, QStringLiteral("Import from Pixtext Text format...")},
+        {Page.btnSaveTXT, QStringLiteral("Export to Pixtext Text format...")},
+    };
+    Page.resize(740, 200);
+    Page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Page));
+    int LastX = -1;
+    for (const auto& [Button, Hint] : Expected) {
+      QCOMPARE(Button->parentWidget(), Page.gbImportExport);
+      QCOMPARE(Button->toolTip(), Hint);
+      QVERIFY(Button->text().isEmpty() || !Button->icon().isNull());
+      QVERIFY(!Button->icon().isNull());
+      QVERIFY(Button->x() > LastX);
+      LastX = Button->x();
+    }
+    QCOMPARE(Page.findChild<QToolButton*>(QStringLiteral("btnSaveTXT")), Page.btnSaveTXT);
+    QCOMPARE(Page.edSampleText->text(), QStringLiteral("Sample Text"));
+    QVERIFY(Page.lblSampleTextWinInfo->x() > Page.edSampleText->x());
+  }
+
+  // Every command's dialog, answered with cancel: the texts are exact and nothing moves.
+  void DialogTextsAndCancel() {
+    struct TCase {
+      void (TFontToolsPage::*Command)();
+      QString Title, Filter, Ext;
+    };
+    const QString Bmp = QStringLiteral("Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*");
+    const QString Txt = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    const TCase Cases[] = {
+        {&TFontToolsPage::btnOpenMTFClick, QStringLiteral("Select Mediatek Font File..."),
+         QStringLiteral("Font or Binary File (*.mtf,*.bin)|*.mtf;*.bin|Font File (.mtf)|*.mtf|Binary File "
+                        "(*.bin)|*.bin|All Files (*.*)|*.*"),
+         QStringLiteral("mtf")},
+        {&TFontToolsPage::btnSaveMTFClick, QStringLiteral("Save As Mediatek Font..."),
+         QStringLiteral("Mediatek Font or Binary File (*.mtf,*.bin)|*.mtf;*.bin|Mediatek Font File (*.mtf)|*.mtf|"
+                        "Binary File (*.bin)|*.bin|All Files (*.*)|*.*"),
+         QStringLiteral("mtf")},
+        {&TFontToolsPage::btnOpenBMPClick, QStringLiteral("Select Glyphsmithwerk Compatible BMP File..."), Bmp,
+         QStringLiteral("bmp")},
+        {&TFontToolsPage::btnSaveBMPClick, QStringLiteral("Save As Glyphsmithwerk Compatible BMP File..."), Bmp,
+         QStringLiteral("bmp")},
+        {&TFontToolsPage::btnOpenTXTClick, QStringLiteral("Select Pixtext Format TXT File..."), Txt,
+         QStringLiteral("txt")},
+        {&TFontToolsPage::btnSaveTXTClick, QStringLiteral("Save As Pixtext Format TXT File..."), Txt,
+         QStringLiteral("txt")},
+    };
+    for (const TCase& C : Cases) {
+      TFakeHost Host;
+      BuildSmallFont(Host.Font);
+      Host.Last = 41;
+      TFontToolsPage Page(Host);
+      (Page.*C.Command)();
+      QCOMPARE(Host.Dlg.FileRequests.size(), 1);
+      QCOMPARE(Host.Dlg.FileRequests[0].Title, C.Title);
+      QCOMPARE(Host.Dlg.FileRequests[0].Filter, C.Filter);
+      QCOMPARE(Host.Dlg.FileRequests[0].DefaultExt, C.Ext);
+      QCOMPARE(Host.Font.Count(), 8);
+      QCOMPARE(Host.Replaced, 0);
+      QCOMPARE(Host.Last, 41);
+      QVERIFY(Host.Dlg.Messages.isEmpty());
+      QVERIFY(!QApplication::overrideCursor());
+    }
+
+    TFakeHost Host;
+    BuildSmallFont(Host.Font);
+    TFontToolsPage Page(Host);
+    Page.btnExportSeparateBMPClick();
+    QCOMPARE(Host.Dlg.FolderTitles, QStringList{QStringLiteral("Select output folder for separeate bmp files:")});
+    QVERIFY(Host.Dlg.Messages.isEmpty());
+    QCOMPARE(Host.Replaced, 0);
+  }
+
+  void SaveAndOpenEachFormBringsTheFontBack() {
+    struct TCase {
+      const char* File;
+      void (TFontToolsPage::*Save)();
+      void (TFontToolsPage::*Open)();
+    };
+    const TCase Cases[] = {
+        {"round.mtf", &TFontToolsPage::btnSaveMTFClick, &TFontToolsPage::btnOpenMTFClick},
+        {"round.bmp", &TFontToolsPage::btnSaveBMPClick, &TFontToolsPage::btnOpenBMPClick},
+        {"round.txt", &TFontToolsPage::btnSaveTXTClick, &TFontToolsPage::btnOpenTXTClick},
+    };
+    for (const TCase& C : Cases) {
+      TFakeHost Source;
+      BuildSmallFont(Source.Font);
+      TFontToolsPage SavePage(Source);
+      Source.Dlg.Answer = Path(C.File);
+      (SavePage.*C.Save)();
+      QVERIFY2(Source.Dlg.Messages.isEmpty(), qPrintable(Source.Dlg.Messages.join(QLatin1Char('\n'))));
+      QCOMPARE(Source.Replaced, 0);
+
+      TFakeHost Target;
+      Target.Last = 300;
+      TFontToolsPage OpenPage(Target);
+      Target.Dlg.Answer = Path(C.File);
+      (OpenPage.*C.Open)();
+      QVERIFY2(Target.Dlg.Messages.isEmpty(), qPrintable(Target.Dlg.Messages.join(QLatin1Char('\n'))));
+      QCOMPARE(Target.Replaced, 1);
+      QCOMPARE(Target.Font.Count(), 8);
+      QCOMPARE(Target.Last, 7);
+      for (int i = 0; i < 8; ++i) QVERIFY(Target.Font.GetGlyph(i)->SamePixels(*Source.Font.GetGlyph(i)));
+      QVERIFY(!QApplication::overrideCursor());
+    }
+    // The Mediatek save carries the creator tag; the text save ends every line with CR LF.
+    QVERIFY(ReadAll(Path("round.mtf")).contains(CreatorTag));
+    const QByteArray Text = ReadAll(Path("round.txt"));
+    QVERIFY(Text.endsWith("\r\n"));
+    QCOMPARE(Text.count("\r\n"), Text.count('\n'));
+  }
+
+  // A rejected or half-read file still brings the window in line with what the font holds,
+  // and every message names the file; no message box appears under the hourglass.
+  void FailedOpenStillUpdatesTheWindow() {
+    WriteAll(Path("bad.mtf"), "not a font at all");
+    WriteAll(Path("tall.txt"), "#F 70,79,78,1,27,0,2,2,0,0,3\r\n#C 2\r\n#H 300\r\n");
+    WriteAll(Path("cut.txt"),
+             "#F 70,79,78,1,27,0,2,2,0,0,3\r\n#C 3\r\n#H 2\r\n"
+             "#G 0\r\n#W 2\r\n#l **\r\n#l ..\r\n#A\r\n"
+             "#G 1\r\n#W 3\r\n#l ***\r\n");
+    WriteAll(Path("short.bmp"), "BM");
+    QImage Deep(3, 2, QImage::Format_RGB32);
+    Deep.fill(Qt::red);
+    QVERIFY(Deep.save(Path("deep.bmp"), "BMP"));
+    struct TCase {
+      const char* File;
+      void (TFontToolsPage::*Open)();
+      int Glyphs;  // afterwards; -1: what the reader leaves
+    };
+    const TCase Cases[] = {
+        {"bad.mtf", &TFontToolsPage::btnOpenMTFClick, 0},
+        {"deep.bmp", &TFontToolsPage::btnOpenBMPClick, 0},
+        {"tall.txt", &TFontToolsPage::btnOpenTXTClick, -1},
+        {"cut.txt", &TFontToolsPage::btnOpenTXTClick, -1},
+        {"short.bmp", &TFontToolsPage::btnOpenBMPClick, -1},
+        {"missing.txt", &TFontToolsPage::btnOpenTXTClick, 8},
+        {"missing.mtf", &TFontToolsPage::btnOpenMTFClick, 8},
+    };
+    for (const TCase& C : Cases) {
+      TFakeHost Host;
+      BuildSmallFont(Host.Font);
+      Host.Last = 7;
+      TFontToolsPage Page(Host);
+      Host.Dlg.Answer = Path(C.File);
+      (Page.*C.Open)();
+      if (C.Glyphs >= 0) QCOMPARE(Host.Font.Count(), C.Glyphs);
+      QCOMPARE(Host.Replaced, 1);
+      QCOMPARE(Host.Last, Host.Font.Count() - 1);
+      QVERIFY2(!Host.Dlg.Messages.isEmpty(), C.File);
+      for (const QString& M : Host.Dlg.Messages) QVERIFY2(M.contains(Path(C.File)), qPrintable(M));
+      QVERIFY(!Host.Dlg.BusyDuringMessage);
+      QVERIFY(!QApplication::overrideCursor());
+    }
+  }
+
+  void ReaderMessagesGoToTheDialogsAndTheWindowHandlerComesBack() {
+    TFakeHost Host;
+    int WindowMessages = 0;
+    Host.Font.OnShowError = [&](const std::string&) { ++WindowMessages; };
+    TFontToolsPage Page(Host);
+    Host.Dlg.Answer = Path("bad.mtf");
+    WriteAll(Path("bad.mtf"), "not a font at all");
+    Page.btnOpenMTFClick();
+    QCOMPARE(Host.Dlg.Messages.size(), 1);
+    QVERIFY(Host.Dlg.Messages[0].contains(QStringLiteral("Not a Mediatek FON file.")));
+    QCOMPARE(WindowMessages, 0);
+    Host.Font.ShowError(1, "");
+    QCOMPARE(WindowMessages, 1);
+  }
+
+  // Saving a font without glyphs writes nothing, so an existing file survives.
+  void EmptyFontSaveKeepsTheFile() {
+    const QByteArray Old = "an earlier font";
+    for (void (TFontToolsPage::*Save)() : {&TFontToolsPage::btnSaveMTFClick, &TFontToolsPage::btnSaveBMPClick,
+                                           &TFontToolsPage::btnSaveTXTClick,
+                                           &TFontToolsPage::btnExportSeparateBMPClick}) {
+      WriteAll(Path("keep.bin"), Old);
+      TFakeHost Host;
+      TFontToolsPage Page(Host);
+      Host.Dlg.Answer = Path("keep.bin");
+      (Page.*Save)();
+      QCOMPARE(ReadAll(Path("keep.bin")), Old);
+      QCOMPARE(Host.Dlg.Messages.size(), 1);
+      QVERIFY(Host.Dlg.Messages[0].contains(QStringLiteral("no glyphs")));
+    }
+  }
+
+  void FailedSaveNamesTheFileAndKeepsTheFont() {
+    TFakeHost Host;
+    BuildSmallFont(Host.Font);
+    TFontToolsPage Page(Host);
+    Host.Dlg.Answer = Path("no/such/folder/x.mtf");
+    Page.btnSaveMTFClick();
+    QCOMPARE(Host.Dlg.Messages.size(), 1);
+    QVERIFY2(Host.Dlg.Messages[0].contains(Path("no/such/folder/x.mtf")), qPrintable(Host.Dlg.Messages[0]));
+    QCOMPARE(Host.Font.Count(), 8);
+    QCOMPARE(Host.Replaced, 0);
+    QVERIFY(!QApplication::overrideCursor());
+  }
+
+  void SeparateExportNamesTheSkippedGlyphs() {
+    TFakeHost Host;
+    BuildFont(Host.Font, 4, 3, [](int i) { return i == 2 ? 0 : 3; }, [](int) { return uint8_t{2}; });
+    TFontToolsPage Page(Host);
+    QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("glyphs")));
+    Host.Dlg.Answer = Path("glyphs");  // no separator at the end
+    Page.btnExportSeparateBMPClick();
+    const QStringList Files = QDir(Path("glyphs")).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(Files, (QStringList{QStringLiteral("00000.bmp"), QStringLiteral("00001.bmp"),
+                                 QStringLiteral("00003.bmp")}));
+    QCOMPARE(Host.Dlg.Messages.size(), 1);
+    QVERIFY2(Host.Dlg.Messages[0].contains(QStringLiteral("width 0 have no file: 2")), qPrintable(Host.Dlg.Messages[0]));
+  }
+
+  // Glyph 'A' (65) is 4 wide with index 2, 'B' 6 wide with index 0, 'C' as wide as the
+  // image with index 1; everything else 1 wide; 3 rows high. White is 3.
+  void SampleTextWrapsAndSkips_data() {
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<QList<QPoint>>("Points");
+    QTest::addColumn<QList<int>>("Indexes");
+    using P = QList<QPoint>;
+    using I = QList<int>;
+    QTest::newRow("empty text is all white") << QString() << P{{0, 0}, {9, 7}} << I{3, 3};
+    QTest::newRow("glyph ending at the right edge goes down")
+        << QStringLiteral("AB") << P{{0, 0}, {3, 0}, {4, 0}, {0, 3}, {5, 3}, {6, 3}} << I{2, 2, 3, 0, 0, 3};
+    QTest::newRow("first glyph as wide as the image starts on line two")
+        << QStringLiteral("C") << P{{0, 0}, {9, 2}, {0, 3}, {9, 5}} << I{3, 3, 1, 1};
+    QTest::newRow("codes beyond the font and beyond Latin-1 leave no gap")
+        << (QStringLiteral("A") + QChar(0xE9) + QChar(0x20AC) + QStringLiteral("A"))
+        << P{{0, 0}, {4, 0}, {7, 0}, {8, 0}} << I{2, 2, 2, 3};
+    QTest::newRow("lines below the image are cut off")
+        << QStringLiteral("CCCC") << P{{0, 0}, {0, 3}, {0, 6}, {0, 7}} << I{3, 1, 1, 1};
+  }
+
+  void SampleTextWrapsAndSkips() {
+    QFETCH(QString, Text);
+    QFETCH(QList<QPoint>, Points);
+    QFETCH(QList<int>, Indexes);
+    TFakeHost Host;
+    BuildFont(Host.Font, 128, 3, [](int i) { return i == 'A' ? 4 : i == 'B' ? 6 : i == 'C' ? 10 : 1; },
+              [](int i) { return static_cast<uint8_t>(i == 'A' ? 2 : i == 'B' ? 0 : i == 'C' ? 1 : 2); });
+    Host.Last = 127;
+    TFontToolsPage Page(Host);
+    Page.imgSampleText->resize(10, 8);
+    Page.DrawSampleText(Text);
+    const QImage& Picture = Page.SamplePicture();
+    QCOMPARE(Picture.size(), QSize(10, 8));
+    for (qsizetype i = 0; i < Points.size(); ++i)
+      QVERIFY2(Picture.pixelIndex(Points[i]) == Indexes[i],
+               qPrintable(QStringLiteral("at %1,%2: %3").arg(Points[i].x()).arg(Points[i].y()).arg(
+                   Picture.pixelIndex(Points[i]))));
+    QCOMPARE(Picture.color(3), qRgb(255, 255, 255));
+    QCOMPARE(Page.lblSampleTextWinInfo->text(), QStringLiteral("Text window size: 10x8"));
+  }
+
+  void SampleTextUsesTheChosenTypesPalette() {
+    TFakeHost Host;
+    BuildSmallFont(Host.Font);
+    Host.Last = 7;
+    Host.Type = TFontType::Color2;
+    TFontToolsPage Page(Host);
+    Page.imgSampleText->resize(6, 4);
+    Page.DrawSampleText(QString());
+    QCOMPARE(Page.SamplePicture().pixelIndex(5, 3), 1);
+    QCOMPARE(Page.SamplePicture().color(1), qRgb(255, 255, 255));
+    QCOMPARE(Page.SamplePicture().color(0), qRgb(128, 128, 128));
+  }
+
+  // Without the drawing conditions the picture stays as it was; the label still follows.
+  void SampleTextConditions() {
+    struct TCase {
+      std::function<void(TFakeHost&)> Break;
+      QSize Size;
+    };
+    const TCase Cases[] = {
+        {[](TFakeHost& H) { H.Paint = false; }, QSize(7, 5)},
+        {[](TFakeHost& H) { H.Last = 0; }, QSize(7, 5)},
+        {[](TFakeHost& H) { H.Preset = false; }, QSize(7, 5)},
+        {[](TFakeHost&) {}, QSize(0, 5)},
+        {[](TFakeHost&) {}, QSize(5, 0)},
+    };
+    for (const TCase& C : Cases) {
+      TFakeHost Host;
+      BuildSmallFont(Host.Font);
+      Host.Last = 7;
+      TFontToolsPage Page(Host);
+      Page.imgSampleText->resize(6, 4);
+      Page.DrawSampleText(QString());
+      const QImage Before = Page.SamplePicture();
+      C.Break(Host);
+      Page.imgSampleText->resize(C.Size);
+      Page.DrawSampleText(QStringLiteral("x"));
+      QCOMPARE(Page.SamplePicture(), Before);
+      QCOMPARE(Page.lblSampleTextWinInfo->text(),
+               QStringLiteral("Text window size: %1x%2").arg(C.Size.width()).arg(C.Size.height()));
+    }
+  }
+
+  // The image follows the page when it is resized, and typing redraws.
+  void PreviewFollowsThePageAndTheText() {
+    TFakeHost Host;
+    BuildSmallFont(Host.Font);
+    Host.Last = 7;
+    TFontToolsPage Page(Host);
+    Page.resize(500, 200);
+    Page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Page));
+    QCOMPARE(Page.SamplePicture().size(), Page.imgSampleText->size());
+    const QSize Small = Page.imgSampleText->size();
+    Page.resize(600, 260);
+    QTRY_COMPARE(Page.imgSampleText->size(), Small + QSize(100, 60));
+    QCOMPARE(Page.SamplePicture().size(), Page.imgSampleText->size());
+    QCOMPARE(Page.lblSampleTextWinInfo->text(), QStringLiteral("Text window size: %1x%2")
+                                                     .arg(Page.imgSampleText->width())
+                                                     .arg(Page.imgSampleText->height()));
+    Page.edSampleText->setText(QString(QChar(1)));
+    QCOMPARE(Page.SamplePicture().pixelIndex(0, 0), 1);  // glyph 1 is filled with index 1
+  }
+
+  void DroppedFilesOpenByExtension() {
+    TFakeHost Source;
+    BuildSmallFont(Source.Font, 5);
+    Source.Font.SaveToFile(Std(Path("drop.BIN")), CreatorTag, {});
+    WriteAll(Path("picture.png"), "png");
+
+    TFakeHost Host;
+    TFontToolsPage Page(Host);
+    QWidget Window;
+    Page.InstallDropTarget(&Window);
+    QVERIFY(Window.acceptDrops());
+
+    QMimeData Data;
+    Data.setUrls({QUrl::fromLocalFile(Path("drop.BIN"))});
+    QDragEnterEvent Enter(QPoint(1, 1), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Window, &Enter);
+    QVERIFY(Enter.isAccepted());
+    QDropEvent Drop(QPointF(1, 1), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Window, &Drop);
+    QCOMPARE(Host.Font.Count(), 5);
+    QCOMPARE(Host.Replaced, 1);
+    QVERIFY(Host.Dlg.FileRequests.isEmpty());
+
+    Page.OpenDroppedFile(Path("picture.png"));
+    QCOMPARE(Host.Font.Count(), 5);
+    QCOMPARE(Host.Replaced, 1);
+    QCOMPARE(Host.Dlg.Messages.size(), 1);
+    QVERIFY(Host.Dlg.Messages[0].contains(Path("picture.png")));
+  }
+};
+
+QTEST_MAIN(TestFontTools)
+#include "test_fonttools.moc"
