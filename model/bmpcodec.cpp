@@ -85,6 +85,8 @@ TPaletteRef ReadColourTable(const uint8_t* Data, size_t TableStart, size_t Table
   return Palette;
 }
 
+// Pixels that runs put past the right edge are dropped: writers such as ImageMagick
+// encode each row's padding bytes too. Rows past the last one are an error.
 void DecodeRle8(const uint8_t* Data, size_t Start, size_t End, bool TopDown, TBitmap& Bitmap,
                 const std::string& Name) {
   const int64_t W = Bitmap.Width();
@@ -108,8 +110,8 @@ void DecodeRle8(const uint8_t* Data, size_t Start, size_t End, bool TopDown, TBi
     const uint8_t Value = Data[Pos + 1];
     Pos += 2;
     if (Count > 0) {
-      if (Y >= H || X + Count > W) Outside();
-      std::memset(Row(Y) + X, Value, Count);
+      if (Y >= H) Outside();
+      if (X < W) std::memset(Row(Y) + X, Value, static_cast<size_t>(std::min<int64_t>(Count, W - X)));
       X += Count;
       continue;
     }
@@ -126,14 +128,14 @@ void DecodeRle8(const uint8_t* Data, size_t Start, size_t End, bool TopDown, TBi
         X += Data[Pos];
         Y += Data[Pos + 1];
         Pos += 2;
-        if (X > W || Y > H) Outside();
+        if (Y > H || (Y == H && X > 0)) Outside();
         break;
       }
       default: {  // absolute run of Value bytes, padded to a 16-bit boundary
         const size_t N = Value;
         if (End - Pos < N) Fail(Name, "the RLE8 data ends inside an absolute run");
-        if (Y >= H || X + static_cast<int64_t>(N) > W) Outside();
-        std::memcpy(Row(Y) + X, Data + Pos, N);
+        if (Y >= H) Outside();
+        if (X < W) std::memcpy(Row(Y) + X, Data + Pos, static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(N), W - X)));
         X += static_cast<int64_t>(N);
         Pos += N;
         if ((N & 1) != 0 && Pos < End) ++Pos;
