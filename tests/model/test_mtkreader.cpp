@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mtkfileinfo.h"
+#include "mtkfont.h"
+
+using namespace gsw;
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+// Loads Bytes and returns the messages the reader reported.
+std::vector<std::string> Load(TMtkFont& Font, const TBytes& Bytes) {
+  std::vector<std::string> Messages;
+  Font.OnShowError = [&](const std::string& M) { Messages.push_back(M); };
+  Font.LoadFromBuffer(Bytes.data(), Bytes.size());
+  Font.OnShowError = nullptr;
+  return Messages;
+}
+
+TBytes Header(uint8_t ComprId, uint16_t LastHeaderByte, uint8_t Bpp, uint16_t Count, uint8_t Width, uint8_t Height) {
+  return {'F', 'O', 'N', ComprId, static_cast<uint8_t>(LastHeaderByte), static_cast<uint8_t>(LastHeaderByte >> 8),
+          Bpp, static_cast<uint8_t>(Count), static_cast<uint8_t>(Count >> 8), Width, Height};
+}
+
+void Append(TBytes& To, std::initializer_list<uint8_t> Bytes) { To.insert(To.end(), Bytes); }
+void AppendDWord(TBytes& To, uint32_t V) {
+  Append(To, {static_cast<uint8_t>(V), static_cast<uint8_t>(V >> 8), static_cast<uint8_t>(V >> 16),
+              static_cast<uint8_t>(V >> 24)});
+}
+
+// A compressed font of variable width with one glyph of width W whose data is Data.
+TBytes OneCompressedGlyph(uint8_t W, uint8_t H, std::initializer_list<uint8_t> Data) {
+  TBytes F = Header(1, 19, 2, 1, 0, H);
+  Append(F, {W});
+  AppendDWord(F, 0);
+  AppendDWord(F, static_cast<uint32_t>(Data.size()));
+  Append(F, Data);
+  return F;
+}
+
+std::vector<uint8_t> Row(const TBitmap& B, int R) { return {B.ScanLine(R), B.ScanLine(R) + B.Width()}; }
+
+}  // namespace
+
+TEST(MtkReader, Messages) {
+  struct TCase {
+    int Code;
+    std::string Detail;
+    std::string Expected;
+  };
+  const TCase Cases[] = {
+      {1, "", "Not a Mediatek FON file."},
+      {2, "COMPR_ID=2", "Unknown compression type. COMPR_ID=2"},
+      {3, "Uncompressed | Bit/Pixel=2 | CharWidth=8", "Unknown font type. Uncompressed | Bit/Pixel=2 | CharWidth=8"},
+      {4, "", "Truncated Mediatek FON file."},
+      {7, "", "Error #7."},
+      {-3, "x", "Error #-3. x"},
+  };
+  for (const auto& C : Cases) {
+    TMtkFont Font;
+    std::string Got;
+    Font.OnShowError = [&](const std::string& M) { Got = M; };
+    Font.ShowError(C.Code, C.Detail);
+    EXPECT_EQ(Got, C.Expected);
+  }
+  TMtkFont Silent;
+  Silent.ShowError(1, "");  // no handler: nothing happens
+}
+
+TEST(MtkReader, RejectedHeaders) {
+  struct TCase {
+    const char* Name;
+    TBytes Bytes;
+    std::string Message;
+    uint8_t Compression, Height, Bpp;
+  };
+  TBytes BadMagic = Header(1, 19, 2, 1, 0, 2);
+  BadMagic[2] = 'X';
+  const TCase Cases[] = {
+      {"wrong magic", BadMagic, "Not a Mediatek FON file.", 0, 0, 0},
+      {"ten bytes", {'F', 'O', 'N', 0, 10, 0, 1, 1, 0, 8}, "Not a Mediatek FON file.", 0, 0, 0},
+      {"empty", {}, "Not a Mediatek FON file.", 0, 0, 0},
+      {"compr id 2", Header(2, 10, 1, 1, 8, 5), "Unknown compression type. COMPR_ID=2", 2, 5, 1},
+      {"uncompressed width 0", Header(0, 10, 1, 1, 0, 5), "Unknown font type. Uncompressed | Bit/Pixel=1 | CharWidth=0",
+       0, 5, 1},
+      {"uncompressed 2 bpp", Header(0, 10, 2, 1, 8, 5), "Unknown font type. Uncompressed | Bit/Pixel=2 | CharWidth=8",
+       0, 5, 2},
+      {"compressed 1 bpp", Header(1, 10, 1, 1, 0, 5), "Unknown font type. Compressed | Bit/Pixel=1 | CharWidth=0", 1, 5,
+       1},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TMtkFont Font;
+    Font.AddGlyph(TBitmap(3, 3), 1);  // replaced by the read
+    EXPECT_EQ(Load(Font, C.Bytes), std::vector<std::string>{C.Message});
+    EXPECT_EQ(Font.Count(), 0);
+    EXPECT_FALSE(Font.Glyphs);
+    EXPECT_EQ(Font.Compression, C.Compression);
+    EXPECT_EQ(Font.Height, C.Height);
+    EXPECT_EQ(Font.BitsPerPixel, C.Bpp);
+  }
+}
+
+TEST(MtkReader, NoGlyphsIsNoError) {
+  TMtkFont Font;
+  EXPECT_TRUE(Load(Font, Header(1, 15, 2, 0, 0, 9)).empty());
+  EXPECT_EQ(Font.Count(), 0);
+  EXPECT_EQ(Font.Compression, 1);
+  EXPECT_EQ(Font.Height, 9);
+  EXPECT_EQ(Font.BitsPerPixel, 2);
+  EXPECT_TRUE(Font.VariableWidth);
+}
+
+TEST(MtkReader, Uncompressed8x2) {
+  TBytes F = Header(0, 10, 1, 1, 8, 2);
+  Append(F, {0x81, 0x7E});
+  TMtkFont Font;
+  EXPECT_TRUE(Load(Font, F).empty());
+  ASSERT_EQ(Font.Count(), 1);
+  const TBitmap& G = *Font.GetGlyph(0);
+  EXPECT_EQ(Row(G, 0), (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(Row(G, 1), (std::vector<uint8_t>{0, 1, 1, 1, 1, 1, 1, 0}));
+  EXPECT_EQ(Font.GetPadValue(0), 0);
+  EXPECT_EQ(G.Palette(), TMtkFont::CreatePalette2());
+  EXPECT_FALSE(Font.VariableWidth);
+  EXPECT_EQ(Font.Glyphs->Delta(), 1);
+}
+
+TEST(MtkReader, UncompressedRowsAreNotPadded) {
+  // Two glyphs 3 wide and 2 high: 12 bits 101 011 | 110 000, then the unused bits.
+  TBytes F = Header(0, 10, 1, 2, 3, 2);
+  Append(F, {0b10101111, 0b00000000});
+  TMtkFont Font;
+  EXPECT_TRUE(Load(Font, F).empty());
+  ASSERT_EQ(Font.Count(), 2);
+  EXPECT_EQ(Row(*Font.GetGlyph(0), 0), (std::vector<uint8_t>{1, 0, 1}));
+  EXPECT_EQ(Row(*Font.GetGlyph(0), 1), (std::vector<uint8_t>{0, 1, 1}));
+  EXPECT_EQ(Row(*Font.GetGlyph(1), 0), (std::vector<uint8_t>{1, 1, 0}));
+  EXPECT_EQ(Row(*Font.GetGlyph(1), 1), (std::vector<uint8_t>{0, 0, 0}));
+}
+
+TEST(MtkReader, CompressedExamples) {
+  struct TCase {
+    const char* Name;
+    uint8_t W, H;
+    std::initializer_list<uint8_t> Data;
+    std::vector<uint8_t> Pixels;  // every pixel, row by row; empty: all equal to Fill
+    uint8_t Fill;
+    uint8_t Pad;
+  };
+  const TCase Cases[] = {
+      {"run crosses a row end", 4, 2, {0x21}, {}, 1, 0},
+      {"padding pixel gives the pad value", 3, 1, {0xF5}, {3, 3, 3}, 0, 1},
+      {"8-bit code", 20, 1, {0x05, 0x10}, {}, 1, 0},
+      {"12-bit code", 100, 1, {0x01, 0x92}, {}, 2, 0},
+      {"two 16-bit codes", 100, 3, {0x03, 0xFD, 0x0B, 0x50}, {}, 1, 0},
+      // 253 pixels of 3, 3 padding pixels of 2: rows of 256 pixels.
+      {"width 253 reads with a wider row", 253, 1, {0x03, 0xF7, 0xE0}, {}, 3, 2},
+      {"missing data reads as 0", 4, 2, {}, {}, 0, 0},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TMtkFont Font;
+    EXPECT_TRUE(Load(Font, OneCompressedGlyph(C.W, C.H, C.Data)).empty());
+    ASSERT_EQ(Font.Count(), 1);
+    const TBitmap& G = *Font.GetGlyph(0);
+    EXPECT_EQ(G.Width(), C.W);
+    EXPECT_EQ(G.Height(), C.H);
+    EXPECT_EQ(G.Palette(), TMtkFont::CreatePalette4());
+    const std::vector<uint8_t> Expected =
+        C.Pixels.empty() ? std::vector<uint8_t>(static_cast<size_t>(C.W) * C.H, C.Fill) : C.Pixels;
+    EXPECT_EQ(G.Pixels(), Expected);
+    EXPECT_EQ(Font.GetPadValue(0), C.Pad);
+  }
+}
+
+TEST(MtkReader, CountZeroCodeRunsToTheEndOfTheRow) {
+  // 1 pixel of 3 (0111), count 0 of colour 2 (000000 00000000 10), 8 pixels of 1 (00 1000 01).
+  TMtkFont Font;
+  EXPECT_TRUE(Load(Font, OneCompressedGlyph(8, 2, {0x70, 0x00, 0x22, 0x10})).empty());
+  ASSERT_EQ(Font.Count(), 1);
+  EXPECT_EQ(Row(*Font.GetGlyph(0), 0), (std::vector<uint8_t>{3, 2, 2, 2, 2, 2, 2, 2}));
+  EXPECT_EQ(Row(*Font.GetGlyph(0), 1), (std::vector<uint8_t>(8, 1)));
+}
+
+TEST(MtkReader, FixedWidthCompressedFontHasItsOffsetTableAt12) {
+  // Two glyphs 6 wide, 1 high: rows of 8 pixels. Glyph 0: 6 of 3 + 2 of 1; glyph 1: 8 of 2.
+  TBytes F = Header(1, 12 + 12 - 1, 2, 2, 6, 1);
+  Append(F, {0});  // filler
+  AppendDWord(F, 0);
+  AppendDWord(F, 2);
+  AppendDWord(F, 3);
+  Append(F, {0x1B, 0x90, 0x22});  // 00 0110 11, 1001 | 00 1000 10
+  TMtkFont Font;
+  EXPECT_TRUE(Load(Font, F).empty());
+  ASSERT_EQ(Font.Count(), 2);
+  EXPECT_FALSE(Font.VariableWidth);
+  EXPECT_EQ(Font.GetGlyph(0)->Pixels(), std::vector<uint8_t>(6, 3));
+  EXPECT_EQ(Font.GetPadValue(0), 1);
+  EXPECT_EQ(Font.GetGlyph(1)->Pixels(), std::vector<uint8_t>(6, 2));
+  EXPECT_EQ(Font.GetPadValue(1), 2);
+}
+
+TEST(MtkReader, WidthZeroGlyphReadsNoBits) {
+  TBytes F = Header(1, 15 + 12, 2, 2, 0, 2);
+  Append(F, {0, 4, 0, 0, 0});  // widths, filler
+  AppendDWord(F, 0);
+  AppendDWord(F, 0);
+  AppendDWord(F, 1);
+  Append(F, {0x21});
+  TMtkFont Font;
+  EXPECT_TRUE(Load(Font, F).empty());
+  ASSERT_EQ(Font.Count(), 2);
+  EXPECT_EQ(Font.GetGlyph(0)->Width(), 0);
+  EXPECT_EQ(Font.GetGlyph(0)->Height(), 2);
+  EXPECT_EQ(Font.GetGlyph(1)->Pixels(), std::vector<uint8_t>(8, 1));
+}
+
+TEST(MtkReader, TrailerIsIgnored) {
+  TBytes F = OneCompressedGlyph(3, 1, {0xF5});
+  TBytes WithTrailer = F;
+  const std::string Tag = CreatorTag;
+  WithTrailer.insert(WithTrailer.end(), Tag.begin(), Tag.end());
+  Append(WithTrailer, {'[', 'F', 'O', 'N', 'T', '_', 'I', 'N', 'F', 'O', 1, 0, 0});
+  TMtkFont A, B;
+  Load(A, F);
+  EXPECT_TRUE(Load(B, WithTrailer).empty());
+  ASSERT_EQ(B.Count(), 1);
+  EXPECT_TRUE(A.GetGlyph(0)->SamePixels(*B.GetGlyph(0)));
+  EXPECT_EQ(A.GetPadValue(0), B.GetPadValue(0));
+}
+
+TEST(MtkReader, TruncatedFiles) {
+  TBytes Full = OneCompressedGlyph(4, 2, {0x21});
+  struct TCase {
+    const char* Name;
+    TBytes Bytes;
+    const char* Part;
+  };
+  TBytes NoWidthTable = Header(1, 40, 2, 5, 0, 2);
+  Append(NoWidthTable, {4, 4});
+  TBytes ShortOffsets(Full.begin(), Full.begin() + 18);
+  TBytes NoUncompressedGlyphs = Header(0, 10, 1, 65535, 255, 255);
+  const TCase Cases[] = {
+      {"width table", NoWidthTable, "width table"},
+      {"offset table", ShortOffsets, "offset table"},
+      {"whole glyphs missing", NoUncompressedGlyphs, "glyph data"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TMtkFont Font;
+    Font.AddGlyph(TBitmap(2, 2), 0);
+    const auto Messages = Load(Font, C.Bytes);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].rfind("Truncated Mediatek FON file. ", 0), 0u) << Messages[0];
+    EXPECT_NE(Messages[0].find(C.Part), std::string::npos) << Messages[0];
+    EXPECT_EQ(Font.Count(), 0);
+    EXPECT_FALSE(Font.Glyphs);
+  }
+  // A last glyph that lacks part of its data reads its missing bits as 0.
+  TBytes F = Header(0, 10, 1, 2, 8, 2);
+  Append(F, {0xFF, 0xFF, 0xFF});
+  TMtkFont Font;
+  EXPECT_TRUE(Load(Font, F).empty());
+  ASSERT_EQ(Font.Count(), 2);
+  EXPECT_EQ(Row(*Font.GetGlyph(1), 0), std::vector<uint8_t>(8, 1));
+  EXPECT_EQ(Row(*Font.GetGlyph(1), 1), std::vector<uint8_t>(8, 0));
+}
+
+TEST(MtkReader, OffsetsPastTheEndReadAsZeroBits) {
+  TBytes F = Header(1, 19, 2, 1, 0, 2);
+  Append(F, {5});
+  AppendDWord(F, 0xFFFFFFF0u);
+  AppendDWord(F, 0xFFFFFFFFu);
+  TMtkFont Font;
+  EXPECT_TRUE(Load(Font, F).empty());
+  ASSERT_EQ(Font.Count(), 1);
+  EXPECT_EQ(Font.GetGlyph(0)->Pixels(), std::vector<uint8_t>(10, 0));
+}
+
+TEST(MtkReader, StreamAndFile) {
+  const TBytes F = OneCompressedGlyph(4, 2, {0x21});
+  std::istringstream In(std::string(F.begin(), F.end()));
+  TMtkFont Font;
+  Font.LoadFromStream(In);
+  ASSERT_EQ(Font.Count(), 1);
+  EXPECT_EQ(Font.GetGlyph(0)->Pixels(), std::vector<uint8_t>(8, 1));
+
+  const auto Dir = std::filesystem::temp_directory_path() / ("gsw_reader_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(Dir);
+  const std::string Path = (Dir / "font.mtf").string();
+  std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(F.data()), static_cast<std::streamsize>(F.size()));
+  TMtkFont FromFile;
+  FromFile.LoadFromFile(Path);
+  ASSERT_EQ(FromFile.Count(), 1);
+  EXPECT_EQ(FromFile.GetGlyph(0)->Pixels(), std::vector<uint8_t>(8, 1));
+
+  // A file that cannot be opened: an error naming it, the font unchanged.
+  const std::string Missing = (Dir / "missing.mtf").string();
+  try {
+    FromFile.LoadFromFile(Missing);
+    ADD_FAILURE() << "no error";
+  } catch (const EGswError& E) {
+    EXPECT_NE(std::string(E.what()).find(Missing), std::string::npos) << E.what();
+  }
+  EXPECT_EQ(FromFile.Count(), 1);
+  EXPECT_THROW(FromFile.LoadFromFile(Dir.string()), EGswError);
+  EXPECT_EQ(FromFile.Count(), 1);
+  std::filesystem::remove_all(Dir);
+}
+
+TEST(MtkFileInfo, FindsGlyphDataAndTrailer) {
+  TBytes F = OneCompressedGlyph(4, 2, {0x21});
+  const std::string Tag = CreatorTag;
+  F.insert(F.end(), Tag.begin(), Tag.end());
+  const size_t BlockAt = F.size();
+  Append(F, {'[', 'F', 'O', 'N', 'T', '_', 'I', 'N', 'F', 'O', 1, ']', 0, 0});
+  TMtkFileInfo Info = ReadMtkFileInfo(F.data(), F.size());
+  EXPECT_TRUE(Info.HasHeader);
+  EXPECT_EQ(Info.FileSize, F.size());
+  EXPECT_EQ(Info.CharCount, 1);
+  EXPECT_EQ(Info.GlyphDataStart, 20u);
+  EXPECT_EQ(Info.GlyphDataEnd, 21u);
+  EXPECT_EQ(Info.CreatorText, Tag);
+  EXPECT_TRUE(Info.HasOptionsBlock);
+  EXPECT_EQ(Info.OptionsBlockOffset, BlockAt);
+
+  TBytes Plain = Header(0, 10, 1, 1, 8, 1);
+  Append(Plain, {0xAA});
+  Info = ReadMtkFileInfo(Plain.data(), Plain.size());
+  EXPECT_EQ(Info.GlyphDataEnd, 12u);
+  EXPECT_TRUE(Info.CreatorText.empty());
+  EXPECT_FALSE(Info.HasOptionsBlock);
+
+  EXPECT_FALSE(ReadMtkFileInfo(Plain.data(), 5).HasHeader);
+}
