@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "bmpcodec.h"
+#include "bmptestutil.h"
+#include "fonttestutil.h"
+#include "savefile.h"
+#include "strip.h"
+
+using namespace gsw;
+using namespace gsw::test;
+
+namespace {
+
+const std::string FixtureDir = std::string(GSW_FIXTURES) + "/bmp/";
+
+void ExpectEmptyFont(const TMtkFont& Font) {
+  EXPECT_EQ(Font.Count(), 0);
+  EXPECT_EQ(Font.Compression, 0);
+  EXPECT_EQ(Font.Height, 0);
+  EXPECT_EQ(Font.BitsPerPixel, 0);
+  EXPECT_FALSE(Font.VariableWidth);
+}
+
+void ExpectImportedType(const TMtkFont& Font, int Height) {
+  EXPECT_EQ(Font.Compression, 1);
+  EXPECT_EQ(Font.BitsPerPixel, 2);
+  EXPECT_TRUE(Font.VariableWidth);
+  EXPECT_EQ(Font.Height, Height);
+  for (int I = 0; I < Font.Count(); ++I) EXPECT_EQ(Font.GetGlyph(I)->Palette(), TMtkFont::CreatePalette4());
+}
+
+// A strip of Height rows from the middle row's values; every other row is 0.
+TBitmap StripFromMiddleRow(const std::vector<uint8_t>& Middle, int Height) {
+  TBitmap Strip(static_cast<int>(Middle.size()), Height);
+  for (size_t X = 0; X < Middle.size(); ++X) Strip.SetPixel(static_cast<int>(X), Height / 2, Middle[X]);
+  return Strip;
+}
+
+}  // namespace
+
+TEST(Strip, ThreeZeroFiveExportsAndImportsBack) {
+  TTempDir Dir("gsw_strip");
+  TMtkFont Font;
+  MakeFont(Font, 4, 8, {3, 0, 5}, {1, 1, 2});
+  Font.SaveToBmp(Dir.File("s.bmp"));
+
+  const TBmpImage Image = LoadBmpFile(Dir.File("s.bmp"));
+  ASSERT_EQ(Image.BitsPerPixel, 8);
+  const TBitmap& S = Image.Bitmap;
+  ASSERT_EQ(S.Width(), 11);
+  ASSERT_EQ(S.Height(), 8);
+  EXPECT_EQ(*S.Palette(), *TMtkFont::CreatePalette4());
+  const int Separators[3] = {3, 4, 10};
+  const uint8_t Pads[3] = {1, 1, 2};
+  for (int I = 0; I < 3; ++I)
+    for (int Row = 0; Row < 8; ++Row)
+      EXPECT_EQ(S.Pixel(Separators[I], Row), Row <= 2 ? Pads[I] : 255) << "separator " << I << " row " << Row;
+  for (int Row = 0; Row < 8; ++Row) {
+    for (int X = 0; X < 3; ++X) EXPECT_EQ(S.Pixel(X, Row), Font.GetGlyph(0)->Pixel(X, Row));
+    for (int X = 0; X < 5; ++X) EXPECT_EQ(S.Pixel(5 + X, Row), Font.GetGlyph(2)->Pixel(X, Row));
+  }
+
+  TMtkFont Back;
+  Back.LoadFromBmp(Dir.File("s.bmp"));
+  ExpectImportedType(Back, 8);
+  EXPECT_EQ(WidthsOf(Back), (std::vector<int>{3, 0, 5}));
+  EXPECT_EQ(PadsOf(Back), (std::vector<int>{1, 1, 2}));
+  ExpectSameGlyphs(Font, Back);
+}
+
+TEST(Strip, MiddleRowAndPadRowsFollowTheHeight) {
+  struct TCase {
+    int Height, Middle, LastPadRow;
+  };
+  for (TCase C : {TCase{15, 7, 3}, TCase{16, 8, 4}, TCase{2, 1, 0}}) {
+    SCOPED_TRACE(C.Height);
+    TTempDir Dir("gsw_strip");
+    TMtkFont Font;
+    MakeFont(Font, 4, C.Height, {2}, {3});
+    Font.SaveToBmp(Dir.File("s.bmp"));
+    const TBitmap S = LoadBmpFile(Dir.File("s.bmp")).Bitmap;
+    for (int Row = 0; Row < C.Height; ++Row) EXPECT_EQ(S.Pixel(2, Row), Row <= C.LastPadRow ? 3 : 255) << Row;
+
+    // A separator value only in the middle row splits; the rows next to it do not.
+    TBitmap Split(5, C.Height);
+    Split.SetPixel(2, C.Middle, 4);
+    TMtkFont Back;
+    Back.LoadFromBitmap(Split);
+    EXPECT_EQ(WidthsOf(Back), (std::vector<int>{2, 1}));
+    TBitmap NoSplit(5, C.Height);
+    if (C.Middle > 0) NoSplit.SetPixel(2, C.Middle - 1, 255);
+    if (C.Middle + 1 < C.Height) NoSplit.SetPixel(2, C.Middle + 1, 255);
+    Back.LoadFromBitmap(NoSplit);
+    EXPECT_EQ(WidthsOf(Back), (std::vector<int>{4}));
+  }
+}
+
+TEST(Strip, SplittingByTheMiddleRow) {
+  struct TCase {
+    const char* What;
+    std::vector<uint8_t> Middle;
+    std::vector<int> Widths;
+  };
+  const std::vector<TCase> Cases = {
+      {"missing last separator", {0, 1, 9, 2, 3, 1}, {2, 2}},
+      {"no separator at all", {0, 1, 2, 3, 0, 1}, {5}},
+      {"separator first and doubled", {4, 0, 255, 200, 1}, {0, 1, 0, 0}},
+      {"single column", {0}, {0}},
+      {"only separators", {255, 255}, {0, 0}},
+  };
+  for (const TCase& C : Cases) {
+    TBitmap Strip = StripFromMiddleRow(C.Middle, 5);
+    // Row 0 carries the pad values: make the last column's distinct.
+    Strip.SetPixel(Strip.Width() - 1, 0, 3);
+    TMtkFont Font;
+    Font.LoadFromBitmap(Strip);
+    ExpectImportedType(Font, 5);
+    EXPECT_EQ(WidthsOf(Font), C.Widths) << C.What;
+    EXPECT_EQ(Font.GetPadValue(Font.Count() - 1), 3) << C.What;
+  }
+}
+
+TEST(Strip, HeightOneImportsAsOneGlyph) {
+  TTempDir Dir("gsw_strip");
+  TMtkFont Font;
+  MakeFont(Font, 4, 1, {2, 3}, {1, 2});
+  Font.SaveToBmp(Dir.File("s.bmp"));
+  TMtkFont Back;
+  Back.LoadFromBmp(Dir.File("s.bmp"));
+  // The pad values (below 4) sit in the middle row, so no separator is seen.
+  EXPECT_EQ(WidthsOf(Back), (std::vector<int>{6}));
+  EXPECT_EQ(Back.GetPadValue(0), 2);
+}
+
+TEST(Strip, ValuesOutsideTheMiddleRowAreCopied) {
+  TBitmap Strip = StripFromMiddleRow({0, 1, 255}, 4);
+  Strip.SetPixel(1, 0, 200);
+  Strip.SetPixel(0, 3, 255);
+  TMtkFont Font;
+  Font.LoadFromBitmap(Strip);
+  ASSERT_EQ(WidthsOf(Font), (std::vector<int>{2}));
+  EXPECT_EQ(Font.GetGlyph(0)->Pixel(1, 0), 200);
+  EXPECT_EQ(Font.GetGlyph(0)->Pixel(0, 3), 255);
+}
+
+TEST(Strip, TwoColourFontKeepsItsIndexes) {
+  TTempDir Dir("gsw_strip");
+  TMtkFont Font;
+  MakeFont(Font, 2, 6, {4, 4, 4});
+  Font.SaveToBmp(Dir.File("s.bmp"));
+  EXPECT_EQ(*LoadBmpFile(Dir.File("s.bmp")).Bitmap.Palette(), *TMtkFont::CreatePalette2());
+  TMtkFont Back;
+  Back.LoadFromBmp(Dir.File("s.bmp"));
+  ExpectImportedType(Back, 6);
+  ExpectSameGlyphs(Font, Back);
+}
+
+TEST(Strip, OtherDepthsLeaveTheFontEmpty) {
+  for (const char* Name : {"im-24bit.bmp", "im-4bit.bmp"}) {
+    TMtkFont Font;
+    MakeFont(Font, 4, 5, {3});
+    Font.LoadFromBmp(FixtureDir + Name);
+    ExpectEmptyFont(Font);
+  }
+}
+
+TEST(Strip, EightBitFilesOfAnotherProgramImport) {
+  // The fixture's middle row mixes indexes below 4 and above: the split follows them.
+  TMtkFont Font;
+  Font.LoadFromBmp(FixtureDir + "im-bmp3-rle8.bmp");
+  ExpectImportedType(Font, 6);
+  const TBitmap Image = LoadBmpFile(FixtureDir + "im-bmp3-rle8.bmp").Bitmap;
+  int Separators = 0;
+  for (int X = 0; X < Image.Width(); ++X) Separators += Image.Pixel(X, 3) >= 4;
+  const bool LastIsSeparator = Image.Pixel(Image.Width() - 1, 3) >= 4;
+  EXPECT_EQ(Font.Count(), Separators + (LastIsSeparator ? 0 : 1));
+}
+
+TEST(Strip, UnreadableFilesLeaveTheFontAlone) {
+  TTempDir Dir("gsw_strip");
+  const std::string Bad = Dir.File("bad.bmp");
+  {
+    const std::string Text = "BM this is no bitmap";
+    SaveFileAtomically(Bad, [&](std::ostream& Out) { Out << Text; });
+  }
+  for (const std::string& File : {Bad, Dir.File("missing.bmp")}) {
+    TMtkFont Font;
+    MakeFont(Font, 4, 5, {3, 2}, {1, 2});
+    try {
+      Font.LoadFromBmp(File);
+      FAIL() << File;
+    } catch (const EGswError& E) {
+      EXPECT_NE(std::string(E.what()).find(File), std::string::npos) << E.what();
+    }
+    EXPECT_EQ(Font.Count(), 2);
+    EXPECT_EQ(Font.Height, 5);
+    EXPECT_EQ(Font.BitsPerPixel, 2);
+  }
+}
+
+TEST(Strip, HeightsAbove255AreRefusedAndLeaveTheFontEmpty) {
+  TMtkFont Font;
+  MakeFont(Font, 4, 5, {3});
+  EXPECT_THROW(Font.LoadFromBitmap(TBitmap(3, 256)), EGswError);
+  ExpectEmptyFont(Font);
+
+  Font.LoadFromBitmap(TBitmap(3, 255));
+  EXPECT_EQ(Font.Height, 255);
+
+  TBmpSpec S;
+  S.Width = 2;
+  S.Height = 300;
+  S.Colours = {0};
+  S.PixelData.assign(4 * 300, 0);
+  const std::vector<uint8_t> Bytes = MakeBmp(S);
+  MakeFont(Font, 4, 5, {3});
+  try {
+    LoadStripFromMemory(Font, Bytes.data(), Bytes.size(), "tall.bmp");
+    FAIL();
+  } catch (const EGswError& E) {
+    EXPECT_NE(std::string(E.what()).find("\"tall.bmp\""), std::string::npos) << E.what();
+    EXPECT_NE(std::string(E.what()).find("300"), std::string::npos) << E.what();
+  }
+  ExpectEmptyFont(Font);
+}
+
+TEST(Strip, EmptyFontWritesNoFile) {
+  TTempDir Dir("gsw_strip");
+  TMtkFont Font;
+  Font.SaveToBmp(Dir.File("s.bmp"));
+  EXPECT_FALSE(std::filesystem::exists(Dir.File("s.bmp")));
+}
+
+// Mediatek file -> strip -> Mediatek file, over both font types.
+TEST(Strip, RoundTripThroughMediatekFiles) {
+  for (int Colours : {4, 2}) {
+    SCOPED_TRACE(Colours);
+    TTempDir Dir("gsw_strip");
+    TMtkFont Source;
+    if (Colours == 4)
+      MakeFont(Source, 4, 9, {3, 4, 0, 7, 1}, {2, 1, 1, 3, 0});
+    else
+      MakeFont(Source, 2, 9, {8, 8, 8});
+    Source.SaveToFile(Dir.File("a.mtf"), CreatorTag, {});
+
+    TMtkFont Read;
+    Read.LoadFromFile(Dir.File("a.mtf"));
+    Read.SaveToBmp(Dir.File("a.bmp"));
+    TMtkFont Strip;
+    Strip.LoadFromBmp(Dir.File("a.bmp"));
+    ExpectImportedType(Strip, 9);
+    EXPECT_EQ(PadsOf(Strip), PadsOf(Read));
+    Strip.SaveToFile(Dir.File("b.mtf"), CreatorTag, {});
+
+    TMtkFont Back;
+    Back.LoadFromFile(Dir.File("b.mtf"));
+    EXPECT_EQ(WidthsOf(Back), WidthsOf(Source));
+    ExpectSameGlyphs(Source, Back);
+    // A 4-colour font comes back as the very same file.
+    if (Colours == 4) {
+      EXPECT_EQ(ReadWholeFile(Dir.File("a.mtf")), ReadWholeFile(Dir.File("b.mtf")));
+    }
+  }
+}
