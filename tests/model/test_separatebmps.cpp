@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "bmpcodec.h"
+#include "fonttestutil.h"
+#include "savefile.h"
+
+using namespace gsw;
+using namespace gsw::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> FilesIn(const fs::path& Dir) {
+  std::vector<std::string> Names;
+  for (const auto& Entry : fs::directory_iterator(Dir)) Names.push_back(Entry.path().filename().string());
+  std::sort(Names.begin(), Names.end());
+  return Names;
+}
+
+}  // namespace
+
+TEST(SeparateBmps, OneFilePerGlyphWithItsIndexesAndPalette) {
+  for (int Colours : {4, 2}) {
+    SCOPED_TRACE(Colours);
+    TTempDir Dir("gsw_sepbmp");
+    TMtkFont Font;
+    MakeFont(Font, Colours, 5, {3, 0, 4});
+    const std::string Folder = (Dir.Path() / "out" / "glyphs").string();  // created when missing
+    const TSeparateExportReport Report = Font.ExportSeparateBmps(Folder);
+    EXPECT_EQ(Report.Written, 2);
+    EXPECT_EQ(Report.SkippedEmpty, (std::vector<int>{1}));
+    EXPECT_EQ(FilesIn(Folder), (std::vector<std::string>{"00000.bmp", "00002.bmp"}));
+    for (int I : {0, 2}) {
+      char Name[16];
+      std::snprintf(Name, sizeof Name, "%.5d.bmp", I);
+      const TBmpImage Image = LoadBmpFile((fs::path(Folder) / Name).string());
+      EXPECT_TRUE(Image.Bitmap.SamePixels(*Font.GetGlyph(I)));
+      EXPECT_EQ(*Image.Bitmap.Palette(), *Font.GetGlyph(I)->Palette());
+    }
+  }
+}
+
+TEST(SeparateBmps, OverwritesItsOwnNamesAndLeavesOtherFiles) {
+  TTempDir Dir("gsw_sepbmp");
+  TMtkFont Font;
+  MakeFont(Font, 4, 3, std::vector<int>(66, 1));
+  {
+    std::ofstream(Dir.File("00042.bmp")) << "old";
+    std::ofstream(Dir.File("00070.bmp")) << "from a larger export";
+  }
+  Font.ExportSeparateBmps(Dir.Path().string() + "/");
+  const std::string First = ReadWholeFile(Dir.File("00065.bmp"));
+  EXPECT_NE(ReadWholeFile(Dir.File("00042.bmp")), "old");
+  Font.ExportSeparateBmps(Dir.Path().string());  // no trailing separator: the same files
+  EXPECT_EQ(ReadWholeFile(Dir.File("00065.bmp")), First);
+  EXPECT_EQ(ReadWholeFile(Dir.File("00070.bmp")), "from a larger export");
+  EXPECT_EQ(FilesIn(Dir.Path()).size(), 67u);
+}
+
+TEST(SeparateBmps, EmptyFontWritesNothing) {
+  TTempDir Dir("gsw_sepbmp");
+  TMtkFont Font;
+  const TSeparateExportReport Report = Font.ExportSeparateBmps(Dir.Path().string());
+  EXPECT_EQ(Report.Written, 0);
+  EXPECT_TRUE(FilesIn(Dir.Path()).empty());
+}
+
+TEST(SeparateBmps, FolderThatCannotBeMadeIsNamed) {
+  TTempDir Dir("gsw_sepbmp");
+  std::ofstream(Dir.File("file")) << "x";
+  TMtkFont Font;
+  MakeFont(Font, 4, 3, {2});
+  const std::string Folder = Dir.File("file") + "/sub";
+  try {
+    Font.ExportSeparateBmps(Folder);
+    FAIL();
+  } catch (const EGswError& E) {
+    EXPECT_NE(std::string(E.what()).find(Folder), std::string::npos) << E.what();
+  }
+}
