@@ -104,7 +104,7 @@ QImage ToQImage(const TBitmap& Bitmap) {
   return Image;
 }
 
-// --- button pictures, drawn here so they need no image plugin ---
+// --- button pictures: the window's own set, or drawn here when it is not linked in ---
 
 enum class TIconAction { Open, Save, Export };
 enum class TIconKind { Font, Bitmap, Text, Tiles };
@@ -189,8 +189,9 @@ void DrawBadge(QPainter& P, TIconKind Kind) {
   }
 }
 
-QIcon ToolIcon(TIconAction Action, TIconKind Kind) {
-  QIcon Icon;
+QIcon ToolIcon(const char* Resource, TIconAction Action, TIconKind Kind) {
+  QIcon Icon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(Resource)));
+  if (!Icon.isNull()) return Icon;
   for (int Size : {24, 48}) {
     QPixmap Pixmap(Size, Size);
     Pixmap.fill(Qt::transparent);
@@ -228,26 +229,27 @@ void TFontToolsPage::CreateControls() {
     QToolButton** Member;
     const char* Name;
     const char* Hint;
+    const char* Picture;
     TIconAction Action;
     TIconKind Kind;
   };
   const TButton Buttons[] = {
-      {&btnOpenMTF, "btnOpenMTF", "Open Mediatek Font...", TIconAction::Open, TIconKind::Font},
-      {&btnSaveMTF, "btnSaveMTF", "Save Mediatek Font...", TIconAction::Save, TIconKind::Font},
-      {&btnOpenBMP, "btnOpenBMP", "Import from BMP...", TIconAction::Open, TIconKind::Bitmap},
-      {&btnSaveBMP, "btnSaveBMP", "Export to BMP...", TIconAction::Save, TIconKind::Bitmap},
-      {&btnExportSeparateBMP, "btnExportSeparateBMP", "Export Characters to Separate BMPs...", TIconAction::Export,
+      {&btnOpenMTF, "btnOpenMTF", "Open Mediatek Font...", "openmtf", TIconAction::Open, TIconKind::Font},
+      {&btnSaveMTF, "btnSaveMTF", "Save Mediatek Font...", "savemtf", TIconAction::Save, TIconKind::Font},
+      {&btnOpenBMP, "btnOpenBMP", "Import from BMP...", "importbmp", TIconAction::Open, TIconKind::Bitmap},
+      {&btnSaveBMP, "btnSaveBMP", "Export to BMP...", "exportbmp", TIconAction::Save, TIconKind::Bitmap},
+      {&btnExportSeparateBMP, "btnExportSeparateBMP", "Export Characters to Separate BMPs...", "exportbmps", TIconAction::Export,
        TIconKind::Tiles},
-      {&btnOpenTXT, "btnOpenTXT", "Import from Pixtext Text format...", TIconAction::Open, TIconKind::Text},
-      {&btnSaveTXT, "btnSaveTXT", "Export to Pixtext Text format...", TIconAction::Save, TIconKind::Text},
+      {&btnOpenTXT, "btnOpenTXT", "Import from Pixtext Text format...", "importtxt", TIconAction::Open, TIconKind::Text},
+      {&btnSaveTXT, "btnSaveTXT", "Export to Pixtext Text format...", "exporttxt", TIconAction::Save, TIconKind::Text},
   };
   for (const auto& B : Buttons) {
     auto* Button = new QToolButton(gbImportExport);
     Button->setObjectName(QString::fromLatin1(B.Name));
     Button->setToolTip(QString::fromLatin1(B.Hint));
     Button->setAccessibleName(Button->toolTip());
-    Button->setIcon(ToolIcon(B.Action, B.Kind));
-    Button->setIconSize(QSize(22, 22));
+    Button->setIcon(ToolIcon(B.Picture, B.Action, B.Kind));
+    Button->setIconSize(QSize(20, 20));
     Button->setFixedSize(28, 28);
     *B.Member = Button;
   }
