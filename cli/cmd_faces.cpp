@@ -1,8 +1,20 @@
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
 #include "commands.h"
+#include "fontgenerator.h"
 
 namespace gsw::cli {
 
-// Comes with its issue.
-void AddFacesCommand(CLI::App&, TRun&) {}
+void AddFacesCommand(CLI::App& App, TRun& Run) {
+  CLI::App* Command = App.add_subcommand("faces", "List the installed font faces that fonts can be generated from");
+  Command->callback([&Run] {
+    Run = [] {
+      for (const std::string& Face : InstalledFaces()) std::cout << Face << "\n";
+      return 0;
+    };
+  });
+}
 
 }  // namespace gsw::cli

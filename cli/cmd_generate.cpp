@@ -1,8 +1,237 @@
+#include <CLI/CLI.hpp>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
 #include "commands.h"
+#include "conversiontable.h"
+#include "fileforms.h"
+#include "fontgenerator.h"
+#include "gswerror.h"
 
 namespace gsw::cli {
 
-// Comes with its issue.
-void AddGenerateCommand(CLI::App&, TRun&) {}
+namespace {
+
+// Presets at least this large show a progress bar on a terminal.
+constexpr int ProgressBarMinCodes = 4096;
+
+// The generation flags as given on the command line. Each option remembers whether it
+// was given, so values from elsewhere (an imported options set) can be overridden by
+// exactly the flags the user typed.
+struct TGenerationArgs {
+  std::string FaceName = "Tahoma";
+  int Size = 16;
+  bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+  int Outline = 0;
+  bool Cut = false;
+  int MinWidth = 2;
+  int SpaceWidth = 8;
+  bool BackColor2 = false;
+  bool SameWidthNumbers = false;
+  int RightMargin = 1;
+  bool Width4 = false;
+  int TopCut = 1;
+  int BottomCut = 1;
+  bool ShowMissing = false;
+  std::string Type = "4color";
+
+  CLI::Option *OptFace = nullptr, *OptSize = nullptr, *OptBold = nullptr, *OptItalic = nullptr,
+              *OptUnderline = nullptr, *OptStrikeOut = nullptr, *OptOutline = nullptr, *OptCut = nullptr,
+              *OptMinWidth = nullptr, *OptSpaceWidth = nullptr, *OptBackColor2 = nullptr,
+              *OptSameWidthNumbers = nullptr, *OptRightMargin = nullptr, *OptWidth4 = nullptr, *OptTopCut = nullptr,
+              *OptBottomCut = nullptr, *OptShowMissing = nullptr, *OptType = nullptr;
+};
+
+struct TGenerateCommand {
+  std::string Out;
+  std::string TableFile;
+  int32_t Preset = 0;
+  CLI::Option* OptPreset = nullptr;
+  TGenerationArgs Generation;
+};
+
+// The flags that describe the font and its shaping, with the window's defaults.
+void AddGenerationFlags(CLI::App& Command, TGenerationArgs& A) {
+  const auto Spin = CLI::Range(0, 100);
+  A.OptFace = Command.add_option("--face", A.FaceName,
+                                 "Face name (default Tahoma, or the face that replaces it when it is not installed)");
+  A.OptSize = Command.add_option("--size", A.Size, "Size in points (default 16)")->check(CLI::Range(1, 1638));
+  A.OptBold = Command.add_flag("--bold", A.Bold, "Bold");
+  A.OptItalic = Command.add_flag("--italic", A.Italic, "Italic");
+  A.OptUnderline = Command.add_flag("--underline", A.Underline, "Underline");
+  A.OptStrikeOut = Command.add_flag("--strikeout", A.StrikeOut, "Strike-out");
+  A.OptOutline = Command.add_option("--outline", A.Outline, "Outline width in pixels (default 0)")->check(Spin);
+  A.OptCut = Command.add_flag("--cut", A.Cut, "Cut left-right background columns");
+  A.OptMinWidth = Command.add_option("--min-width", A.MinWidth, "Least width of a cut glyph (default 2)")->check(Spin);
+  A.OptSpaceWidth =
+      Command.add_option("--space-width", A.SpaceWidth, "Least width of U+0020 and U+00A0 (default 8)")->check(Spin);
+  A.OptBackColor2 = Command.add_flag("--back-color2", A.BackColor2, "Background color2 for 0xA0");
+  A.OptSameWidthNumbers = Command.add_flag("--same-width-numbers", A.SameWidthNumbers, "Numbers have same width");
+  A.OptRightMargin = Command.add_option("--right-margin", A.RightMargin,
+                                        "Least number of background columns at the right (turns the margin on)")
+                         ->check(Spin);
+  A.OptWidth4 = Command.add_flag("--width4", A.Width4, "Widths are a multiple of 4");
+  A.OptTopCut = Command.add_option("--top-cut", A.TopCut, "Pixel rows cut from the top")->check(Spin);
+  A.OptBottomCut = Command.add_option("--bottom-cut", A.BottomCut, "Pixel rows cut from the bottom")->check(Spin);
+  A.OptShowMissing = Command.add_flag("--show-missing", A.ShowMissing, "Display Invalid Unicode Chars");
+  A.OptType = Command.add_option("--type", A.Type, "Font type: 4color (compressed, variable width) or 2color")
+                  ->check(CLI::IsMember({"4color", "2color"}));
+}
+
+// Writes the flags that were given over Options; the others keep Options' values.
+void ApplyGenerationFlags(const TGenerationArgs& A, TGenerationOptions& O) {
+  auto Given = [](const CLI::Option* Opt) { return Opt && Opt->count() > 0; };
+  if (Given(A.OptFace)) O.FaceName = A.FaceName;
+  if (Given(A.OptSize)) O.Size = A.Size;
+  if (Given(A.OptBold)) O.Bold = A.Bold;
+  if (Given(A.OptItalic)) O.Italic = A.Italic;
+  if (Given(A.OptUnderline)) O.Underline = A.Underline;
+  if (Given(A.OptStrikeOut)) O.StrikeOut = A.StrikeOut;
+  if (Given(A.OptOutline)) O.Outline = A.Outline;
+  if (Given(A.OptCut)) O.ExtraNarrow = A.Cut;
+  if (Given(A.OptMinWidth)) O.MinWidth = A.MinWidth;
+  if (Given(A.OptSpaceWidth)) O.SpaceWidth = A.SpaceWidth;
+  if (Given(A.OptBackColor2)) O.BackColor2 = A.BackColor2;
+  if (Given(A.OptSameWidthNumbers)) O.SameWidthNumbers = A.SameWidthNumbers;
+  if (Given(A.OptRightMargin)) {
+    O.RightMarginOn = true;
+    O.RightMargin = A.RightMargin;
+  }
+  if (Given(A.OptWidth4)) O.Width4 = A.Width4;
+  if (Given(A.OptTopCut)) {
+    O.TopCutOn = true;
+    O.TopCut = A.TopCut;
+  }
+  if (Given(A.OptBottomCut)) {
+    O.BottomCutOn = true;
+    O.BottomCut = A.BottomCut;
+  }
+  if (Given(A.OptShowMissing)) O.DispInvalidUnicodeChars = A.ShowMissing;
+  if (Given(A.OptType)) O.FontType = A.Type == "2color" ? TFontType::Color2 : TFontType::Color4;
+}
+
+std::string ExecutablePath() {
+  std::error_code Ec;
+  const auto Path = std::filesystem::read_symlink("/proc/self/exe", Ec);
+  return Ec ? std::string() : Path.string();
+}
+
+// A bar on stderr, drawn only when stderr is a terminal and the preset is large.
+class TProgressBar {
+ public:
+  explicit TProgressBar(int LastCharIndex) : FOn(LastCharIndex >= ProgressBarMinCodes && isatty(STDERR_FILENO)) {}
+  ~TProgressBar() { Finish(); }
+
+  void Update(int Position, int Max) {
+    if (!FOn || Max <= 0) return;
+    const int Percent = static_cast<int>(static_cast<long long>(Position) * 100 / Max);
+    if (Percent == FPercent) return;
+    FPercent = Percent;
+    constexpr int Cells = 40;
+    const int Filled = Percent * Cells / 100;
+    std::cerr << "\r[" << std::string(static_cast<size_t>(Filled), '#')
+              << std::string(static_cast<size_t>(Cells - Filled), ' ') << "] " << Percent << "%" << std::flush;
+  }
+  void Finish() {
+    if (FOn && FPercent >= 0) std::cerr << "\r" << std::string(48, ' ') << "\r" << std::flush;
+    FPercent = -1;
+  }
+
+ private:
+  bool FOn;
+  int FPercent = -1;
+};
+
+int RoundUpTo4(int Value) { return Value % 4 == 0 ? Value : Value + 4 - Value % 4; }
+
+int RunGenerate(const TGenerateCommand& Cmd) {
+  const TFontFileForm* Form = FormForFile(Cmd.Out);
+  if (!Form) {
+    std::string Known;
+    for (const TFontFileForm* F : FontFileForms())
+      for (const std::string& Ext : F->Extensions()) Known += (Known.empty() ? "" : ", ") + Ext;
+    std::cerr << "glyphsmithwerk-cli: generate: cannot tell the file form of \"" << Cmd.Out
+              << "\" from its extension (known: " << Known << ")\n";
+    return 2;
+  }
+
+  TConversionTable Table;
+  const std::string TableFile = Cmd.TableFile.empty() ? DefaultTableFileName(ExecutablePath()) : Cmd.TableFile;
+  if (TableFile.empty())
+    throw EGswError("No conversion table glyphsmithwerk.ini found beside the program or installed; give one with --table");
+  LoadConversionTable(Table, TableFile);
+  if (Table.PresetSections.Count() == 0) throw EGswError("The conversion table \"" + TableFile + "\" has no presets");
+  int32_t Section = Table.PresetSections[0];
+  if (Cmd.OptPreset && Cmd.OptPreset->count() > 0) {
+    bool Found = false;
+    for (int I = 0; I < Table.PresetSections.Count(); ++I) Found = Found || Table.PresetSections[I] == Cmd.Preset;
+    if (!Found)
+      throw EGswError("The conversion table \"" + TableFile + "\" has no preset " + std::to_string(Cmd.Preset));
+    Section = Cmd.Preset;
+  }
+  LoadPreset(Table, Section);
+
+  TGenerationOptions Options;
+  ApplyGenerationFlags(Cmd.Generation, Options);
+
+  TFontGenerator Generator;
+  // The face named in the options is the face that really draws.
+  const std::string Face = Generator.Rasteriser().ResolveFace(Options.FaceName);
+  if (Face != Options.FaceName && Cmd.Generation.OptFace && Cmd.Generation.OptFace->count() > 0)
+    std::cerr << "glyphsmithwerk-cli: note: face '" << Options.FaceName << "' is not installed; using '" << Face
+              << "'\n";
+  Options.FaceName = Face;
+
+  TMtkFont Font;
+  TProgressBar Bar(Table.LastCharIndex);
+  auto Progress = [&Bar](int Position, int Max) { Bar.Update(Position, Max); };
+
+  if (Options.FontType == TFontType::Color2) {
+    // As the window does when the 2-colour type is picked: no outline, cut on, and the
+    // common width from the widest glyph of a 4-colour run, in multiples of 4.
+    if (Options.Outline > 0) std::cerr << "glyphsmithwerk-cli: note: the 2-colour type has no outline\n";
+    TGenerationOptions Measure = Options;
+    Measure.FontType = TFontType::Color4;
+    Measure.Outline = 0;
+    Measure.ExtraNarrow = true;
+    Generator.GenerateFont(Font, Measure, Table, Progress);
+    Options.Outline = 0;
+    Options.ExtraNarrow = true;
+    Options.MinWidth = RoundUpTo4(Generator.MaxCharWidth);
+    Options.SpaceWidth = RoundUpTo4(Options.SpaceWidth);
+  }
+  Generator.GenerateFont(Font, Options, Table, Progress);
+  Bar.Finish();
+
+  if (Options.FontType == TFontType::Color2 && Generator.MaxCharWidth > Options.MinWidth) {
+    std::cerr << "glyphsmithwerk-cli: generate: glyph " << Generator.WidestCharIndex << " is "
+              << Generator.MaxCharWidth << " pixels wide, more than the common width " << Options.MinWidth
+              << " of the 2-colour type; \"" << Cmd.Out << "\" was not written\n";
+    return 1;
+  }
+  if (Font.Count() == 0) {
+    std::cerr << "glyphsmithwerk-cli: generate: the preset gives no glyphs; \"" << Cmd.Out << "\" was not written\n";
+    return 1;
+  }
+  Form->Write(Font, Cmd.Out, CreatorTag, TByteArray());
+  std::cout << Generator.StatusText() << "\n";
+  return 0;
+}
+
+}  // namespace
+
+void AddGenerateCommand(CLI::App& App, TRun& Run) {
+  auto Cmd = std::make_shared<TGenerateCommand>();
+  CLI::App* Command = App.add_subcommand("generate", "Generate a font from an installed face and write it");
+  Command->add_option("-o,--output", Cmd->Out, "Output file; its extension chooses the file form")->required();
+  Command->add_option("--table", Cmd->TableFile, "Conversion table (default: the one shipped with the program)");
+  Cmd->OptPreset = Command->add_option("--preset", Cmd->Preset, "Preset section number (default: the first)");
+  AddGenerationFlags(*Command, Cmd->Generation);
+  Command->callback([&Run, Cmd] { Run = [Cmd] { return RunGenerate(*Cmd); }; });
+}
 
 }  // namespace gsw::cli

@@ -18,6 +18,8 @@ class QToolButton;
 namespace gsw::ui {
 
 class TFontToolsPage : public QWidget {
+  Q_OBJECT
+
  public:
   explicit TFontToolsPage(IFontToolsHost& Host, QWidget* Parent = nullptr);
 
