@@ -1,0 +1,363 @@
+// The window builds itself in three steps: create the controls, place them, connect them.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "facecombobox.h"
+#include "fonttoolspage.h"
+#include "fontview.h"
+#include "mainwindow.h"
+#include "qtdialogs.h"
+
+// Resources of a static library are registered by hand.
+static void InitResources() { Q_INIT_RESOURCE(glyphsmithwerk); }
+
+namespace gsw::ui {
+
+namespace {
+
+template <class T>
+T* Make(QWidget* Parent, const char* Name) {
+  auto* Widget = new T(Parent);
+  Widget->setObjectName(QLatin1String(Name));
+  return Widget;
+}
+
+QCheckBox* MakeCheck(QWidget* Parent, const char* Name, const char* Caption) {
+  auto* Box = Make<QCheckBox>(Parent, Name);
+  Box->setText(QString::fromUtf8(Caption));
+  return Box;
+}
+
+QSpinBox* MakeSpin(QWidget* Parent, const char* Name, int Min, int Max, int Value, bool Enabled = true) {
+  auto* Box = Make<QSpinBox>(Parent, Name);
+  Box->setRange(Min, Max);
+  Box->setValue(Value);
+  Box->setEnabled(Enabled);
+  return Box;
+}
+
+QToolButton* MakeButton(QWidget* Parent, const char* Name, const char* Icon, const char* Hint) {
+  auto* Button = Make<QToolButton>(Parent, Name);
+  Button->setIcon(QIcon(QLatin1String(Icon)));
+  Button->setIconSize(QSize(20, 20));
+  Button->setToolTip(QString::fromUtf8(Hint));
+  Button->setAutoRaise(false);
+  return Button;
+}
+
+QLabel* MakeLabel(QWidget* Parent, const char* Name, const char* Caption) {
+  auto* Label = Make<QLabel>(Parent, Name);
+  Label->setText(QString::fromUtf8(Caption));
+  return Label;
+}
+
+// Tahoma at 11 pixels is the window's font; where it is missing, a face of similar width.
+QFont WindowFont() {
+  QFont Font;
+  for (const char* Face : {"Tahoma", "Verdana", "Nimbus Sans", "Liberation Sans", "Arial", "DejaVu Sans"}) {
+    const QString Name = QLatin1String(Face);
+    if (QString::fromStdString(ResolveFace(Face)).compare(Name, Qt::CaseInsensitive) == 0) {
+      Font.setFamilies({Name});
+      break;
+    }
+  }
+  Font.setPixelSize(11);
+  return Font;
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(std::unique_ptr<IDialogs> Dialogs, QWidget* Parent)
+    : QMainWindow(Parent), FDialogs(std::move(Dialogs)), FGenerator(std::make_unique<TFontGenerator>()) {
+  InitResources();
+  if (!FDialogs) FDialogs = std::make_unique<TQtDialogs>(this);
+
+  QApplication::setApplicationDisplayName(QLatin1String(Title));
+  setWindowTitle(QLatin1String(Title));
+  setWindowIcon(QIcon(QStringLiteral(":/icons/glyphsmithwerk.png")));
+  setFont(WindowFont());
+
+  CreateControls();
+  PlaceControls();
+  ConnectControls();
+
+  const QString Beside = QDir(QCoreApplication::applicationDirPath())
+                             .filePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                                       QStringLiteral(".ini"));
+  StartupTableFiles << Beside << QDir(QStringLiteral(GSW_DATADIR)).filePath(QStringLiteral("glyphsmithwerk.ini"));
+
+  // Tahoma is seldom installed: start with the face that is drawn in its place, so the
+  // face named in the options and the file name is the face of the glyphs.
+  GenerationFont.FaceName = ResolveFace("Tahoma");
+  GenerationFont.Size = 16;
+  QStringList Faces;
+  for (const std::string& Face : InstalledFaces()) Faces << QString::fromStdString(Face);
+  cmbFont->addItems(Faces);
+  SelectFace(QString::fromStdString(GenerationFont.FaceName));
+  seFontSize->setValue(GenerationFont.Size);
+  SyncStyleBoxes();
+  IgnoringFailures([this] { cmbFontChange(); });
+  cmbFonType->setCurrentIndex(0);
+  SetWidthSteps(1);
+  DigitWidth = 0;
+
+  auto* Tools = new TFontToolsPage(*this, tsTools);
+  Tools->setObjectName(QStringLiteral("ToolsPage"));
+  Tools->InstallDropTarget(this);
+  InstallToolsPage(Tools, [Tools] { Tools->DrawSampleText(); });
+
+  resize(StartWidth, StartHeight);
+  if (QScreen* Screen = QGuiApplication::primaryScreen()) {
+    QRect Frame(QPoint(0, 0), size());
+    Frame.moveCenter(Screen->availableGeometry().center());
+    move(Frame.topLeft());
+  }
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::CreateControls() {
+  Splitter = Make<QSplitter>(this, "Splitter");
+  Splitter->setOrientation(Qt::Vertical);
+  Splitter->setHandleWidth(2);
+  Splitter->setChildrenCollapsible(false);
+  Splitter->setOpaqueResize(true);
+  setCentralWidget(Splitter);
+
+  pcMain = Make<QTabWidget>(Splitter, "pcMain");
+  tsCreation = Make<QWidget>(nullptr, "tsCreation");
+  tsTools = Make<QWidget>(nullptr, "tsTools");
+  pcMain->addTab(tsCreation, tr("Font Creation"));
+  pcMain->addTab(tsTools, tr("Font Tools"));
+  pcMain->setCurrentIndex(0);
+
+  FontView = Make<TFontView>(Splitter, "FontView");
+  FontView->SetTopStrip(Splitter->handleWidth());
+  Splitter->addWidget(pcMain);
+  Splitter->addWidget(FontView);
+  Splitter->setStretchFactor(0, 0);
+  Splitter->setStretchFactor(1, 1);
+  Splitter->setSizes({230, 250});
+
+  StatusPanel0 = Make<QLabel>(nullptr, "StatusPanel0");
+  StatusPanel0->setFixedWidth(250);
+  StatusPanel1 = Make<QLabel>(nullptr, "StatusPanel1");
+  StatusPanel1->setMinimumWidth(50);
+  statusBar()->setObjectName(QStringLiteral("StatusBar"));
+  statusBar()->addWidget(StatusPanel0);
+  statusBar()->addWidget(StatusPanel1, 1);
+
+  QWidget* Page = tsCreation;
+  gbPreset = Make<QGroupBox>(Page, "gbPreset");
+  gbPreset->setTitle(tr("Preset"));
+  cmbPresets = Make<QComboBox>(gbPreset, "cmbPresets");
+  btnOpenTable = MakeButton(gbPreset, "btnOpenTable", ":/icons/opentable.png", "Select Unicode Conversion Table...");
+  pbFontCreate = Make<QProgressBar>(Page, "pbFontCreate");
+  pbFontCreate->setTextVisible(false);
+  pbFontCreate->hide();
+
+  gbSaveFon = Make<QGroupBox>(Page, "gbSaveFon");
+  gbSaveFon->setTitle(tr("Save Mediatek Font"));
+  cmbFonType = Make<QComboBox>(gbSaveFon, "cmbFonType");
+  cmbFonType->addItems({QStringLiteral("4 color compressed, variable width"),
+                        QStringLiteral("2 color uncompressed, fix width")});
+  btnSaveFon = MakeButton(gbSaveFon, "btnSaveFon", ":/icons/save.png", "Save As Mediatek Font...");
+
+  gbFont = Make<QGroupBox>(Page, "gbFont");
+  gbFont->setTitle(tr("Font"));
+  cmbFont = Make<TFaceComboBox>(gbFont, "cmbFont");
+  btnFont = MakeButton(gbFont, "btnFont", ":/icons/fontdialog.png", "Font dialog...");
+  Label1 = MakeLabel(gbFont, "Label1", "Size:");
+  seFontSize = MakeSpin(gbFont, "seFontSize", 1, 100, 16);
+  cbBold = MakeCheck(gbFont, "cbBold", "Bold");
+  cbItalic = MakeCheck(gbFont, "cbItalic", "Italic");
+  Label2 = MakeLabel(gbFont, "Label2", "Outline:");
+  seOutline = MakeSpin(gbFont, "seOutline", 0, 100, 0);
+
+  gbFontOptions = Make<QGroupBox>(Page, "gbFontOptions");
+  gbFontOptions->setTitle(tr("Font Character Generation Options"));
+  QWidget* G = gbFontOptions;
+  cbExtraNarrow = MakeCheck(G, "cbExtraNarrow", "Cut left-right background columns");
+  Label3 = MakeLabel(G, "Label3", "Min width:");
+  seMinWidth = MakeSpin(G, "seMinWidth", 0, 100, 2, false);
+  Label4 = MakeLabel(G, "Label4", "Space chars min width:");
+  seSpaceWidth = MakeSpin(G, "seSpaceWidth", 0, 100, 8);
+  cbBackColor2 = MakeCheck(G, "cbBackColor2", "Background color2 for 0xA0");
+  cbSameWidthNumbers = MakeCheck(G, "cbSameWidthNumbers", "Numbers have same width");
+  cbRightMargin = MakeCheck(G, "cbRightMargin", "Right margin:");
+  seRightMargin = MakeSpin(G, "seRightMargin", 0, 100, 1, false);
+  cbWidth4 = MakeCheck(G, "cbWidth4", "Widths are a multiple of 4");
+  cbTopCut = MakeCheck(G, "cbTopCut", "Top cut:");
+  seTopCut = MakeSpin(G, "seTopCut", 0, 100, 1, false);
+  cbBottomCut = MakeCheck(G, "cbBottomCut", "Bottom cut:");
+  seBottomCut = MakeSpin(G, "seBottomCut", 0, 100, 1, false);
+  cbDispInvalidUnicodeChars = MakeCheck(G, "cbDispInvalidUnicodeChars", "Display Invalid Unicode Chars");
+
+  Label5 = MakeLabel(Page, "Label5", "Import options from file or filename:");
+  btnImportOptions =
+      MakeButton(Page, "btnImportOptions", ":/icons/importoptions.png", "Import options from filename...");
+}
+
+void TfrmMain::PlaceControls() {
+  // The page's design width is the width it has at the start size; group boxes keep theirs.
+  FDesignWidths[tsCreation] = -1;
+  Place(gbPreset, 8, 6, 473, 50, TAnchor::Stretch);
+  Place(cmbPresets, 9, 18, 427, 21, TAnchor::Stretch);
+  Place(btnOpenTable, 439, 14, 28, 28, TAnchor::Right);
+  Place(pbFontCreate, 19, 26, 422, 17, TAnchor::Stretch);
+  Place(gbSaveFon, 488, 6, 237, 50, TAnchor::Right);
+  Place(cmbFonType, 9, 18, 191, 21, TAnchor::Stretch);
+  Place(btnSaveFon, 203, 14, 28, 28);
+  Place(gbFont, 8, 60, 336, 84);
+  Place(cmbFont, 9, 19, 286, 22);
+  Place(btnFont, 300, 18, 28, 28);
+  PlaceLabel(Label1, 11, 57);
+  Place(seFontSize, 54, 53, 49, 22);
+  Place(cbBold, 112, 55, 48, 17);
+  Place(cbItalic, 164, 55, 48, 17);
+  PlaceLabel(Label2, 234, 57);
+  Place(seOutline, 278, 53, 49, 22);
+  Place(gbFontOptions, 351, 60, 374, 135);
+  Place(cbExtraNarrow, 9, 18, 188, 17);
+  PlaceLabel(Label3, 203, 20);
+  Place(seMinWidth, 317, 14, 49, 22);
+  PlaceLabel(Label4, 203, 40);
+  Place(seSpaceWidth, 317, 35, 49, 22);
+  Place(cbBackColor2, 9, 38, 157, 17);
+  Place(cbSameWidthNumbers, 9, 59, 154, 17);
+  Place(cbRightMargin, 203, 59, 111, 17);
+  Place(seRightMargin, 317, 56, 49, 22);
+  Place(cbWidth4, 203, 83, 163, 17);
+  Place(cbTopCut, 9, 83, 66, 17);
+  Place(seTopCut, 94, 80, 49, 22);
+  Place(cbBottomCut, 9, 108, 79, 17);
+  Place(seBottomCut, 94, 105, 49, 22);
+  Place(cbDispInvalidUnicodeChars, 203, 108, 161, 17);
+  // Check boxes with free room on their right show their whole caption.
+  for (QCheckBox* Box : {cbWidth4, cbDispInvalidUnicodeChars}) {
+    const int Room = Box->parentWidget()->width() - Box->x() - 4;
+    Box->resize(std::max(Box->width(), std::min(Box->sizeHint().width(), Room)), Box->height());
+  }
+  PlaceLabel(Label5, 10, 167);
+  Place(btnImportOptions, 185, 158, 28, 28);
+  pbFontCreate->raise();
+
+  for (const auto& [Parent, Width] : FDesignWidths) Parent->installEventFilter(this);
+}
+
+void TfrmMain::Place(QWidget* Widget, int Left, int Top, int Width, int Height, TAnchor Anchor) {
+  Widget->setGeometry(Left, Top, Width, Height);
+  if (Anchor == TAnchor::Left) return;
+  QWidget* Parent = Widget->parentWidget();
+  if (!FDesignWidths.count(Parent)) FDesignWidths[Parent] = Parent->width();
+  FPlacements.push_back({Widget, QRect(Left, Top, Width, Height), Anchor});
+}
+
+void TfrmMain::PlaceLabel(QLabel* Label, int Left, int Top) {
+  Label->move(Left, Top);
+  Label->adjustSize();
+}
+
+// Keeps the anchored controls of Parent at their distance from its right edge.
+void TfrmMain::Reanchor(QWidget* Parent) {
+  // The page follows the window: its anchored controls move by as much as the window is
+  // wider than at the start. Group boxes follow their own width.
+  const int Design = FDesignWidths[Parent];
+  const int Delta = Design < 0 ? width() - StartWidth : Parent->width() - Design;
+  for (const TPlacement& P : FPlacements) {
+    if (P.Widget->parentWidget() != Parent) continue;
+    QRect R = P.Design;
+    if (P.Anchor == TAnchor::Stretch) R.setWidth(std::max(1, R.width() + Delta));
+    if (P.Anchor == TAnchor::Right) R.moveLeft(R.left() + Delta);
+    P.Widget->setGeometry(R);
+  }
+}
+
+bool TfrmMain::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::Resize) {
+    auto* Widget = qobject_cast<QWidget*>(Watched);
+    if (Widget && FDesignWidths.count(Widget)) Reanchor(Widget);
+  }
+  return QMainWindow::eventFilter(Watched, Event);
+}
+
+void TfrmMain::ConnectControls() {
+  auto Activated = [this](QComboBox* Box, void (TfrmMain::*Handler)()) {
+    connect(Box, &QComboBox::activated, this, [this, Handler] { Command([this, Handler] { (this->*Handler)(); }); });
+  };
+  auto Toggled = [this](QCheckBox* Box, void (TfrmMain::*Handler)()) {
+    connect(Box, &QCheckBox::toggled, this, [this, Handler] { Command([this, Handler] { (this->*Handler)(); }); });
+  };
+  auto Changed = [this](QSpinBox* Box, void (TfrmMain::*Handler)()) {
+    connect(Box, &QSpinBox::valueChanged, this, [this, Handler] { Command([this, Handler] { (this->*Handler)(); }); });
+  };
+  auto Clicked = [this](QToolButton* Button, void (TfrmMain::*Handler)()) {
+    connect(Button, &QToolButton::clicked, this,
+            [this, Handler] { Command([this, Handler] { (this->*Handler)(); }); });
+  };
+
+  Activated(cmbPresets, &TfrmMain::cmbPresetsChange);
+  Activated(cmbFonType, &TfrmMain::cmbFonTypeChange);
+  Activated(cmbFont, &TfrmMain::cmbFontChange);
+  Clicked(btnOpenTable, &TfrmMain::btnOpenTableClick);
+  Clicked(btnSaveFon, &TfrmMain::btnSaveFonClick);
+  Clicked(btnFont, &TfrmMain::btnFontClick);
+  Clicked(btnImportOptions, &TfrmMain::btnImportOptionsClick);
+  Changed(seFontSize, &TfrmMain::seFontSizeChange);
+  Changed(seOutline, &TfrmMain::seOutlineChange);
+  Changed(seMinWidth, &TfrmMain::seMinWidthChange);
+  Changed(seSpaceWidth, &TfrmMain::seMinWidthChange);
+  Changed(seRightMargin, &TfrmMain::seRightMarginChange);
+  Changed(seTopCut, &TfrmMain::seTopCutChange);
+  Changed(seBottomCut, &TfrmMain::seBottomCutChange);
+  Toggled(cbBold, &TfrmMain::cbBoldClick);
+  Toggled(cbItalic, &TfrmMain::cbItalicClick);
+  Toggled(cbExtraNarrow, &TfrmMain::cbExtraNarrowClick);
+  Toggled(cbRightMargin, &TfrmMain::cbRightMarginClick);
+  Toggled(cbTopCut, &TfrmMain::cbTopCutClick);
+  Toggled(cbBottomCut, &TfrmMain::cbBottomCutClick);
+  Toggled(cbBackColor2, &TfrmMain::cbBackColor2Click);
+  Toggled(cbSameWidthNumbers, &TfrmMain::cbSameWidthNumbersClick);
+  Toggled(cbWidth4, &TfrmMain::cbWidth4Click);
+  Toggled(cbDispInvalidUnicodeChars, &TfrmMain::cbDispInvalidUnicodeCharsClick);
+  connect(pcMain, &QTabWidget::currentChanged, this, [this] { Command([this] { pcMainChange(); }); });
+  connect(Splitter, &QSplitter::splitterMoved, this, [this] { Command([this] { FormResize(); }); });
+
+  FontView->OnResize = [this] { Command([this] { FormResize(); }); };
+  FontView->OnMouseMove = [this](QPoint At) {
+    const QPoint P = FontView->mapTo(this, At);
+    FormMouseMove(P.x(), P.y());
+  };
+  // A paint that finds work pending (a table just loaded, a failed command's state)
+  // runs the cycle once the paint is over, never inside it.
+  FontView->OnPaint = [this] {
+    if (FPaintQueued || !FPaintEnabled || !FontChanged || FGenerationFailed || Table.LastCharIndex <= 0 ||
+        !PresetSelected())
+      return;
+    FPaintQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          FPaintQueued = false;
+          Command([this] { FormPaint(); });
+        },
+        Qt::QueuedConnection);
+  };
+}
+
+}  // namespace gsw::ui
