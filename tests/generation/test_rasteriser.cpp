@@ -1,0 +1,237 @@
+// The FreeType rasteriser against the installed DejaVu Sans (set up with the project).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "fontgenerator.h"
+#include "gswerror.h"
+#include "rasteriser.h"
+
+namespace gsw {
+namespace {
+
+TRasterFont Dejavu(int Size = 12) {
+  TRasterFont F;
+  F.FaceName = "DejaVu Sans";
+  F.Size = Size;
+  return F;
+}
+
+int CountIndex(const TBitmap& B, uint8_t Index) {
+  return static_cast<int>(std::count(B.Pixels().begin(), B.Pixels().end(), Index));
+}
+
+class RasteriserTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<IRasteriser> R = CreateFreeTypeRasteriser();
+};
+
+TEST_F(RasteriserTest, CellHeightIsConstantAndFromTheWindowsMetrics) {
+  // DejaVu Sans: usWinAscent 1901, usWinDescent 483 of 2048 units; 12 pt = 16 px em.
+  R->SelectFont(Dejavu(12));
+  const int Height = R->TextExtent('A').Height;
+  EXPECT_EQ(Height, 15 + 4);
+  for (uint16_t C : {uint16_t{' '}, uint16_t{'g'}, uint16_t{0xC5}, uint16_t{0x4E2D}, uint16_t{0xD800}})
+    EXPECT_EQ(R->TextExtent(C).Height, Height) << C;
+  R->SelectFont(Dejavu(9));  // 12 px em
+  EXPECT_EQ(R->TextExtent('A').Height, 11 + 3);
+}
+
+TEST_F(RasteriserTest, AdvanceIsWholePixelsAndWiderForWideLetters) {
+  R->SelectFont(Dejavu(12));
+  const int I = R->TextExtent('i').Width;
+  const int W = R->TextExtent('W').Width;
+  EXPECT_GT(I, 0);
+  EXPECT_GT(W, I);
+  EXPECT_EQ(R->TextExtent(' ').Width, 5);  // 651 units at 16 px, hinted
+}
+
+TEST_F(RasteriserTest, DrawsAtTheCellTopLeftAndChangesOnlyShapePixels) {
+  R->SelectFont(Dejavu(12));
+  const TTextExtent E = R->TextExtent('H');
+  TBitmap A(E.Width, E.Height, nullptr, 7);
+  R->DrawChar(A, 0, 0, 'H', 3);
+  EXPECT_GT(CountIndex(A, 3), 10);
+  EXPECT_EQ(CountIndex(A, 3) + CountIndex(A, 7), E.Width * E.Height);
+
+  // 'H' sits on the baseline: its lowest row is the last row above the descent.
+  int Lowest = -1;
+  for (int Y = 0; Y < A.Height(); ++Y)
+    for (int X = 0; X < A.Width(); ++X)
+      if (A.Pixel(X, Y) == 3) Lowest = Y;
+  EXPECT_EQ(Lowest, 15 - 1);
+
+  // The same pixels, moved, when drawn at another point.
+  TBitmap B(E.Width + 5, E.Height + 4, nullptr, 7);
+  R->DrawChar(B, 3, 2, 'H', 3);
+  for (int Y = 0; Y < A.Height(); ++Y)
+    for (int X = 0; X < A.Width(); ++X) ASSERT_EQ(A.Pixel(X, Y), B.Pixel(X + 3, Y + 2)) << X << "," << Y;
+  EXPECT_EQ(CountIndex(A, 3), CountIndex(B, 3));
+}
+
+TEST_F(RasteriserTest, OverhangsAreDrawnInsideAndClippedOutside) {
+  R->SelectFont(Dejavu(12));
+  // 'j' has a negative left bearing: drawn at X 2 it reaches column 1 or less.
+  TBitmap B(20, 20, nullptr, 1);
+  R->DrawChar(B, 2, 0, 'j', 3);
+  int Leftmost = 99;
+  for (int Y = 0; Y < 20; ++Y)
+    for (int X = 0; X < 20; ++X)
+      if (B.Pixel(X, Y) == 3) Leftmost = std::min(Leftmost, X);
+  EXPECT_LT(Leftmost, 2);
+  // Far outside or half outside the bitmap: clipped, never written out of bounds.
+  TBitmap Small(3, 3, nullptr, 1);
+  for (int Pos : {-30, -8, -2, 1, 2, 40}) R->DrawChar(Small, Pos, Pos, 'W', 3);
+  TBitmap Empty(0, 5, nullptr, 1);
+  R->DrawChar(Empty, 0, 0, 'W', 3);
+}
+
+TEST_F(RasteriserTest, UnderlineAndStrikeOutSpanTheCell) {
+  TRasterFont F = Dejavu(12);
+  R->SelectFont(F);
+  const TTextExtent E = R->TextExtent(' ');
+  TBitmap Plain(E.Width, E.Height, nullptr, 1);
+  R->DrawChar(Plain, 0, 0, ' ', 3);
+  EXPECT_EQ(CountIndex(Plain, 3), 0);
+
+  F.Underline = true;
+  R->SelectFont(F);
+  TBitmap Under(E.Width, E.Height, nullptr, 1);
+  R->DrawChar(Under, 0, 0, ' ', 3);
+  ASSERT_GT(CountIndex(Under, 3), 0);
+  EXPECT_EQ(CountIndex(Under, 3) % E.Width, 0);  // whole rows of the cell
+  for (int X = 0; X < E.Width; ++X) EXPECT_EQ(Under.Pixel(X, 15 + 1), 3) << X;  // below the baseline
+
+  F.Underline = false;
+  F.StrikeOut = true;
+  R->SelectFont(F);
+  TBitmap Strike(E.Width, E.Height, nullptr, 1);
+  R->DrawChar(Strike, 0, 0, ' ', 3);
+  ASSERT_GT(CountIndex(Strike, 3), 0);
+  for (int Y = 0; Y < E.Height; ++Y)
+    if (Strike.Pixel(0, Y) == 3) {
+      EXPECT_GT(Y, 5);
+      EXPECT_LT(Y, 15);  // above the baseline
+    }
+}
+
+TEST_F(RasteriserTest, BoldAndItalicChangeTheShape) {
+  TRasterFont F = Dejavu(12);
+  R->SelectFont(F);
+  TBitmap Regular(20, 20, nullptr, 1);
+  R->DrawChar(Regular, 2, 0, 'l', 3);
+  F.Bold = true;
+  R->SelectFont(F);
+  TBitmap Bold(20, 20, nullptr, 1);
+  R->DrawChar(Bold, 2, 0, 'l', 3);
+  EXPECT_GT(CountIndex(Bold, 3), CountIndex(Regular, 3));
+  F.Bold = false;
+  F.Italic = true;
+  R->SelectFont(F);
+  TBitmap Italic(20, 20, nullptr, 1);
+  R->DrawChar(Italic, 2, 0, 'l', 3);
+  EXPECT_FALSE(Italic.SamePixels(Regular));
+}
+
+TEST_F(RasteriserTest, CoverageRangesFromTheCharacterMap) {
+  R->SelectFont(Dejavu());
+  const auto Ranges = R->UnicodeRanges();
+  ASSERT_FALSE(Ranges.empty());
+  EXPECT_TRUE(std::is_sorted(Ranges.begin(), Ranges.end(),
+                             [](const TUnicodeRange& A, const TUnicodeRange& B) { return A.Last < B.First; }));
+  for (size_t I = 1; I < Ranges.size(); ++I) EXPECT_GT(Ranges[I].First, Ranges[I - 1].Last + 1);
+  auto Covers = [&](uint16_t C) {
+    return std::any_of(Ranges.begin(), Ranges.end(), [C](const TUnicodeRange& R) { return R.First <= C && C <= R.Last; });
+  };
+  EXPECT_TRUE(std::any_of(Ranges.begin(), Ranges.end(),
+                          [](const TUnicodeRange& R) { return R.First <= 0x20 && R.Last >= 0x7E; }));
+  EXPECT_TRUE(Covers(0x20AC));
+  EXPECT_FALSE(Covers(0x4E2D));
+  EXPECT_FALSE(Covers(0x7F));
+}
+
+TEST_F(RasteriserTest, FacesAndSubstitutes) {
+  const auto Faces = R->InstalledFaces();
+  EXPECT_NE(std::find(Faces.begin(), Faces.end(), "DejaVu Sans"), Faces.end());
+  EXPECT_EQ(std::set<std::string>(Faces.begin(), Faces.end()).size(), Faces.size());
+  EXPECT_EQ(R->ResolveFace("dejavu sans"), "DejaVu Sans");
+  const std::string Sub = R->ResolveFace("No Such Face Glyphsmithwerk");
+  EXPECT_NE(std::find(Faces.begin(), Faces.end(), Sub), Faces.end()) << Sub;
+  // A face that is not installed still draws, with the substitute.
+  TRasterFont F = Dejavu();
+  F.FaceName = "No Such Face Glyphsmithwerk";
+  R->SelectFont(F);
+  EXPECT_GT(R->TextExtent('A').Width, 0);
+}
+
+TEST(FontGeneratorReal, WholeRunStatisticsAndDeterminism) {
+  TConversionTable Table;
+  for (int I = 0; I < 65536; ++I) Table.CharToUnicode[static_cast<size_t>(I)] = static_cast<uint16_t>(I);
+  Table.CharToUnicode[0x80] = 0x4E2D;  // the face lacks it
+  Table.LastCharIndex = 0xFF;
+  TGenerationOptions O;
+  O.FaceName = "DejaVu Sans";
+  O.Size = 12;
+
+  TFontGenerator G;
+  TMtkFont Font;
+  int LastPosition = -1;
+  G.GenerateFont(Font, O, Table, [&](int Position, int Max) {
+    EXPECT_EQ(Max, 0xFF);
+    LastPosition = Position;
+  });
+  EXPECT_EQ(LastPosition, 0xFF);
+  ASSERT_EQ(Font.Count(), 256);
+  EXPECT_EQ(G.FontHeight, 19);
+  EXPECT_EQ(Font.Height, 19);
+  EXPECT_EQ(Font.BitsPerPixel, 2);
+  EXPECT_EQ(Font.Compression, 1);
+  EXPECT_TRUE(Font.VariableWidth);
+  int Widest = 0, WidestAt = 0;
+  for (int I = 0; I < 256; ++I)
+    if (Font.GetGlyph(I)->Width() > Widest) {
+      Widest = Font.GetGlyph(I)->Width();
+      WidestAt = I;
+    }
+  EXPECT_EQ(G.MaxCharWidth, Widest);
+  EXPECT_EQ(G.WidestCharIndex, WidestAt);
+  EXPECT_EQ(Font.GetGlyph(0x80)->Width(), 0);  // blanked
+  EXPECT_EQ(Font.GetGlyph(' ')->Width(), 8);   // space width
+  EXPECT_EQ(G.StatusText(), "Font: Max Width = " + std::to_string(Widest) + " (Char " + std::to_string(WidestAt) +
+                                "), Height = 19");
+  EXPECT_FALSE(G.IsCharSupported(0x4E2D));
+  EXPECT_TRUE(G.IsCharSupported('A'));
+
+  // Same inputs, same pixels: also with a fresh generator.
+  TFontGenerator G2;
+  TMtkFont Again;
+  G2.GenerateFont(Again, O, Table);
+  for (int I = 0; I < 256; ++I) ASSERT_TRUE(Font.GetGlyph(I)->SamePixels(*Again.GetGlyph(I))) << I;
+}
+
+TEST(FontGeneratorReal, HeightAboveTheByteIsARangeError) {
+  TConversionTable Table;
+  Table.CharToUnicode[0] = 'A';
+  Table.CharToUnicode[1] = 'B';
+  Table.LastCharIndex = 1;
+  TGenerationOptions O;
+  O.FaceName = "DejaVu Sans";
+  O.Size = 200;
+  TFontGenerator G;
+  TMtkFont Font;
+  try {
+    G.GenerateFont(Font, O, Table);
+    FAIL() << "no error";
+  } catch (const EGswError& E) {
+    EXPECT_STREQ(E.what(), "Range check error");
+  }
+  EXPECT_EQ(Font.Count(), 2);  // the glyphs stay
+  EXPECT_EQ(Font.Height, 0);
+  EXPECT_EQ(Font.BitsPerPixel, 2);
+  EXPECT_EQ(G.StatusText(), "");
+}
+
+}  // namespace
+}  // namespace gsw
