@@ -1,8 +1,61 @@
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <memory>
+
+#include "cliutil.h"
 #include "commands.h"
+#include "fileforms.h"
 
 namespace gsw::cli {
 
-// Comes with its issue.
-void AddConvertCommand(CLI::App&, TRun&) {}
+namespace {
+
+constexpr const char* ConvertUsage = "glyphsmithwerk-cli convert IN OUT";
+
+struct TConvertArgs {
+  std::string In;
+  std::string Out;
+};
+
+int RunConvert(const TConvertArgs& Args) {
+  const TFontFileForm* InForm = FormForFile(Args.In);
+  const TFontFileForm* OutForm = FormForFile(Args.Out);
+  for (const auto& [Form, Name] : {std::pair{InForm, &Args.In}, std::pair{OutForm, &Args.Out}})
+    if (!Form)
+      return UsageError("\"" + *Name + "\": unknown font file extension (known: " + KnownExtensions() + ")",
+                        ConvertUsage);
+
+  TMtkFont Font;
+  try {
+    LoadFontFile(Font, Args.In);
+  } catch (const EGswError& E) {
+    return Failure(E.what());
+  }
+  if (Font.Count() == 0)
+    return Failure(WithFileName(Args.In, "the font has no glyphs; \"" + Args.Out + "\" was not written."));
+
+  std::error_code Ec;
+  const bool Existed = std::filesystem::exists(Args.Out, Ec);
+  try {
+    OutForm->Write(Font, Args.Out, CreatorTag, {});
+  } catch (const EGswError& E) {
+    // A form that failed half-way must not leave a new file behind.
+    if (!Existed) std::filesystem::remove(Args.Out, Ec);
+    return Failure(WithFileName(Args.Out, E.what()));
+  }
+  return 0;
+}
+
+}  // namespace
+
+void AddConvertCommand(CLI::App& App, TRun& Run) {
+  auto Args = std::make_shared<TConvertArgs>();
+  CLI::App* Sub = App.add_subcommand("convert", "Read a font file and write it in the form OUT's extension selects");
+  Sub->add_option("IN", Args->In, "font file to read")->required();
+  Sub->add_option("OUT", Args->Out, "font file to write")->required();
+  Sub->footer("Forms by extension: " + KnownExtensions() + ". Mediatek fonts are written with the creator tag.");
+  Sub->callback([Args, &Run] { Run = [Args] { return RunConvert(*Args); }; });
+}
 
 }  // namespace gsw::cli

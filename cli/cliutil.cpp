@@ -1,0 +1,72 @@
+#include "cliutil.h"
+
+#include <iostream>
+
+#include "fileforms.h"
+
+namespace gsw::cli {
+
+namespace {
+
+// Collects the reader's messages while it runs and restores the previous handler.
+class TErrorCapture {
+ public:
+  explicit TErrorCapture(TMtkFont& Font) : FFont(Font), FSaved(std::move(Font.OnShowError)) {
+    FFont.OnShowError = [this](const std::string& Message) {
+      if (FMessage.empty()) FMessage = Message;
+    };
+  }
+  ~TErrorCapture() { FFont.OnShowError = std::move(FSaved); }
+  TErrorCapture(const TErrorCapture&) = delete;
+  TErrorCapture& operator=(const TErrorCapture&) = delete;
+  const std::string& Message() const { return FMessage; }
+
+ private:
+  TMtkFont& FFont;
+  TErrorHandler FSaved;
+  std::string FMessage;
+};
+
+}  // namespace
+
+std::string WithFileName(const std::string& FileName, const std::string& Message) {
+  if (Message.find("\"" + FileName + "\"") != std::string::npos) return Message;
+  return FileName + ": " + Message;
+}
+
+void LoadFontFile(TMtkFont& Font, const std::string& FileName) {
+  const TFontFileForm* Form = FormForFile(FileName);
+  if (!Form) throw EGswError(WithFileName(FileName, "unknown file form (known extensions: " + KnownExtensions() + ")"));
+  TErrorCapture Capture(Font);
+  try {
+    Form->Read(Font, FileName);
+  } catch (const EGswError& E) {
+    throw EGswError(WithFileName(FileName, E.what()));
+  }
+  if (!Capture.Message().empty()) throw EGswError(WithFileName(FileName, Capture.Message()));
+}
+
+void LoadMtkBuffer(TMtkFont& Font, const std::string& FileName, const std::string& Bytes) {
+  TErrorCapture Capture(Font);
+  Font.LoadFromBuffer(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size());
+  if (!Capture.Message().empty()) throw EGswError(WithFileName(FileName, Capture.Message()));
+}
+
+std::string KnownExtensions() {
+  std::string Text;
+  for (const TFontFileForm* Form : FontFileForms())
+    for (const std::string& Ext : Form->Extensions()) Text += (Text.empty() ? "" : ", ") + Ext;
+  return Text;
+}
+
+int UsageError(const std::string& Message, const std::string& Usage) {
+  std::cerr << "glyphsmithwerk-cli: " << Message << "\n" << "usage: " << Usage << "\n";
+  return 2;
+}
+
+int Failure(const std::string& Message) {
+  std::cerr << Message << "\n";
+  return 1;
+}
+
+}  // namespace gsw::cli

@@ -1,0 +1,31 @@
+#pragma once
+// Small helpers that the CLI's verbs share: loading a font in any file form with the
+// reader's message turned into an error, and the two kinds of failure output.
+
+#include <string>
+
+#include "mtkfont.h"
+
+namespace gsw::cli {
+
+// "FILE: Message", unless Message already names the file in quotes.
+std::string WithFileName(const std::string& FileName, const std::string& Message);
+
+// Reads FileName in the form its extension selects (FormForFile) into Font. Throws
+// EGswError with a message that names the file: when no form has the extension, when the
+// file cannot be opened, or when the reader rejects it (its message, which the reader
+// hands to OnShowError, becomes the error).
+void LoadFontFile(TMtkFont& Font, const std::string& FileName);
+
+// The same for a Mediatek font file whatever its extension, from bytes already read.
+void LoadMtkBuffer(TMtkFont& Font, const std::string& FileName, const std::string& Bytes);
+
+// The known extensions, as ".mtf, .bin, ...".
+std::string KnownExtensions();
+
+// Prints "glyphsmithwerk-cli: Message" and the usage line to stderr; returns 2.
+int UsageError(const std::string& Message, const std::string& Usage);
+// Prints Message to stderr; returns 1.
+int Failure(const std::string& Message);
+
+}  // namespace gsw::cli

@@ -1,0 +1,72 @@
+#pragma once
+// Runs the built command-line program and collects its exit code and output; files go
+// to a private temporary folder that is removed afterwards.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace gsw::testing {
+
+struct TCliResult {
+  int ExitCode = -1;
+  std::string Out;
+  std::string Err;
+};
+
+class TCliSandbox {
+ public:
+  TCliSandbox() {
+    std::string Pattern = (std::filesystem::temp_directory_path() / "gsw_cli_XXXXXX").string();
+    std::vector<char> Name(Pattern.begin(), Pattern.end());
+    Name.push_back('\0');
+    if (::mkdtemp(Name.data())) FDir = Name.data();
+  }
+  ~TCliSandbox() {
+    std::error_code Ec;
+    std::filesystem::remove_all(FDir, Ec);
+  }
+  TCliSandbox(const TCliSandbox&) = delete;
+  TCliSandbox& operator=(const TCliSandbox&) = delete;
+
+  std::string Path(const std::string& Name) const { return (FDir / Name).string(); }
+  bool Exists(const std::string& Name) const { return std::filesystem::exists(FDir / Name); }
+
+  static std::string Read(const std::string& File) {
+    std::ifstream In(File, std::ios::binary);
+    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+  }
+
+  // Runs the program with Args (each quoted for the shell) in the sandbox folder.
+  TCliResult Run(const std::vector<std::string>& Args) const {
+    std::string Command = "cd " + Quote(FDir.string()) + " && " + Quote(GSW_CLI);
+    for (const auto& A : Args) Command += " " + Quote(A);
+    const std::string OutFile = (FDir / ".stdout").string();
+    const std::string ErrFile = (FDir / ".stderr").string();
+    Command += " >" + Quote(OutFile) + " 2>" + Quote(ErrFile);
+    TCliResult Result;
+    const int Status = std::system(Command.c_str());
+    Result.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    Result.Out = Read(OutFile);
+    Result.Err = Read(ErrFile);
+    std::filesystem::remove(OutFile);
+    std::filesystem::remove(ErrFile);
+    return Result;
+  }
+
+ private:
+  static std::string Quote(const std::string& S) {
+    std::string Q = "'";
+    for (char C : S) Q += C == '\'' ? std::string("'\\''") : std::string(1, C);
+    return Q + "'";
+  }
+  std::filesystem::path FDir;
+};
+
+}  // namespace gsw::testing

@@ -1,0 +1,166 @@
+// The info and convert verbs, run as the user runs them.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "clirun.h"
+#include "mtkfont.h"
+
+using namespace gsw;
+using gsw::testing::TCliResult;
+using gsw::testing::TCliSandbox;
+
+namespace {
+
+// A 4-colour font of glyphs 0, 3 and 6 pixels wide, 5 high, pad values 1, 2, 3.
+void Make4(TMtkFont& Font) {
+  Font.Compression = 1;
+  Font.BitsPerPixel = 2;
+  Font.Height = 5;
+  Font.VariableWidth = true;
+  for (int I = 0; I < 3; ++I) {
+    TBitmap G(3 * I, 5, nullptr, 3);
+    if (I > 0) G.SetPixel(1, 2, 2);
+    Font.AddGlyph(G, static_cast<uint8_t>(I + 1));
+  }
+}
+
+void WriteBytes(const std::string& File, const std::string& Bytes) {
+  std::ofstream(File, std::ios::binary) << Bytes;
+}
+
+std::string Encoded(const TMtkFont& Font, const std::string& Creator, const TByteArray& Options) {
+  std::ostringstream Out;
+  Font.SaveToStream(Out, Creator, Options);
+  return Out.str();
+}
+
+}  // namespace
+
+TEST(CliInfo, TextAndJson) {
+  TCliSandbox Box;
+  TMtkFont Font;
+  Make4(Font);
+  const TByteArray Options = {'[', 'F', 'O', 'N', 'T', '_', 'I', 'N', 'F', 'O', 1, ']'};
+  WriteBytes(Box.Path("font.mtf"), Encoded(Font, CreatorTag, Options));
+
+  TCliResult R = Box.Run({"info", "font.mtf"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  for (const char* Line : {"CharCount:       3", "CharHeight:      5", "Glyphs:          3", "Width:           variable",
+                           "Smallest width:  0", "Largest width:   6", "Creator text:    yes \"[Glyphsmithwerk 0.5.3]\"",
+                           "Options block:   yes"})
+    EXPECT_NE(R.Out.find(Line), std::string::npos) << Line << "\n" << R.Out;
+
+  R = Box.Run({"info", "--json", "font.mtf"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  const auto J = nlohmann::json::parse(R.Out);
+  EXPECT_EQ(J["charCount"], 3);
+  EXPECT_EQ(J["charHeight"], 5);
+  EXPECT_EQ(J["bitsPerPixel"], 2);
+  EXPECT_EQ(J["compression"], 1);
+  EXPECT_EQ(J["variableWidth"], true);
+  EXPECT_EQ(J["widths"], nlohmann::json({0, 3, 6}));
+  EXPECT_EQ(J["padValues"], nlohmann::json({0, 2, 3}));  // width 0 has no padding pixels
+  EXPECT_EQ(J["hasCreatorText"], true);
+  EXPECT_EQ(J["hasOptionsBlock"], true);
+
+  // A plain 2-colour font without trailer.
+  TMtkFont Two;
+  Two.BitsPerPixel = 1;
+  Two.Height = 2;
+  Two.AddGlyph(TBitmap(8, 2, nullptr, 1), 0);
+  WriteBytes(Box.Path("two.bin"), Encoded(Two, "", {}));
+  R = Box.Run({"info", "--json", "two.bin"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  const auto J2 = nlohmann::json::parse(R.Out);
+  EXPECT_EQ(J2["compression"], 0);
+  EXPECT_EQ(J2["variableWidth"], false);
+  EXPECT_EQ(J2["hasCreatorText"], false);
+  EXPECT_EQ(J2["hasOptionsBlock"], false);
+}
+
+TEST(CliInfo, Errors) {
+  TCliSandbox Box;
+  WriteBytes(Box.Path("bad.mtf"), "FOX0123456789");
+  TCliResult R = Box.Run({"info", "bad.mtf"});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_EQ(R.Err, "bad.mtf: Not a Mediatek FON file.\n");
+  EXPECT_EQ(R.Out, "");
+
+  R = Box.Run({"info", "missing.mtf"});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_NE(R.Err.find("missing.mtf"), std::string::npos) << R.Err;
+
+  R = Box.Run({"info"});
+  EXPECT_EQ(R.ExitCode, 2);
+  EXPECT_NE(R.Err.find("usage:"), std::string::npos) << R.Err;
+}
+
+TEST(CliConvert, WritesWithCreatorTagAndNoOptionsBlock) {
+  TCliSandbox Box;
+  TMtkFont Font;
+  Make4(Font);
+  WriteBytes(Box.Path("in.mtf"), Encoded(Font, "other tool", {'[', 'F', 'O', 'N', 'T', '_', 'I', 'N', 'F', 'O', 1}));
+  TCliResult R = Box.Run({"convert", "in.mtf", "out.BIN"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  const std::string Out = TCliSandbox::Read(Box.Path("out.BIN"));
+  EXPECT_EQ(Out, Encoded(Font, CreatorTag, {}));
+  // Converting again changes nothing.
+  R = Box.Run({"convert", "out.BIN", "again.mtf"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  EXPECT_EQ(TCliSandbox::Read(Box.Path("again.mtf")), Out);
+}
+
+TEST(CliConvert, Failures) {
+  TCliSandbox Box;
+  TMtkFont Font;
+  Make4(Font);
+  WriteBytes(Box.Path("good.mtf"), Encoded(Font, CreatorTag, {}));
+  WriteBytes(Box.Path("bad.mtf"), "not a font at all");
+  // No glyphs: a valid header with CharCount 0.
+  WriteBytes(Box.Path("empty.mtf"), std::string("FON\x01\x0F\x00\x02\x00\x00\x00\x05", 11));
+  // A glyph 253 wide reads, but a compressed glyph is written at most 252 wide.
+  WriteBytes(Box.Path("wide.mtf"),
+             std::string("FON\x01\x13\x00\x02\x01\x00\x00\x01\xFD\x00\x00\x00\x00\x03\x00\x00\x00\x03\xF7\xE0", 23));
+  WriteBytes(Box.Path("kept.mtf"), "keep me");
+
+  struct TCase {
+    std::vector<std::string> Args;
+    int ExitCode;
+    std::string ErrPart;
+    std::string Output;  // must not exist afterwards (or keep its content: kept.mtf)
+  };
+  const TCase Cases[] = {
+      {{"convert", "bad.mtf", "out.mtf"}, 1, "bad.mtf: Not a Mediatek FON file.", "out.mtf"},
+      {{"convert", "missing.mtf", "out.mtf"}, 1, "missing.mtf", "out.mtf"},
+      {{"convert", "empty.mtf", "out.mtf"}, 1, "empty.mtf: the font has no glyphs", "out.mtf"},
+      {{"convert", "wide.mtf", "out.mtf"}, 1, "out.mtf: A glyph of a compressed font is at most 252 pixels wide",
+       "out.mtf"},
+      {{"convert", "wide.mtf", "kept.mtf"}, 1, "kept.mtf: ", "kept.mtf"},
+      {{"convert", "good.mtf", "out.xyz"}, 2, "unknown font file extension", "out.xyz"},
+      {{"convert", "good.xyz", "out.mtf"}, 2, "usage: glyphsmithwerk-cli convert IN OUT", "out.mtf"},
+      {{"convert", "good.mtf"}, 2, "usage:", ""},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Args[1] + " -> " + (C.Args.size() > 2 ? C.Args[2] : ""));
+    const TCliResult R = Box.Run(C.Args);
+    EXPECT_EQ(R.ExitCode, C.ExitCode);
+    EXPECT_NE(R.Err.find(C.ErrPart), std::string::npos) << R.Err;
+    if (C.Output == "kept.mtf")
+      EXPECT_EQ(TCliSandbox::Read(Box.Path("kept.mtf")), "keep me");
+    else if (!C.Output.empty())
+      EXPECT_FALSE(Box.Exists(C.Output));
+  }
+}
+
+TEST(Cli, HelpAndVersion) {
+  TCliSandbox Box;
+  TCliResult R = Box.Run({"--version"});
+  EXPECT_EQ(R.ExitCode, 0);
+  EXPECT_NE(R.Out.find("0.5.3"), std::string::npos) << R.Out;
+  R = Box.Run({"convert", "--help"});
+  EXPECT_EQ(R.ExitCode, 0);
+  EXPECT_NE(R.Out.find("IN"), std::string::npos) << R.Out;
+}
