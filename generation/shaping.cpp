@@ -23,11 +23,6 @@ uint16_t ToWord(long long Value) {
 
 uint16_t MaxWord(uint16_t A, uint16_t B) { return A > B ? A : B; }
 
-struct TPoint {
-  int32_t X;
-  int32_t Y;
-};
-
 }  // namespace
 
 TBitmap NewGlyphBitmap(int Width, int Height, TFontType FontType) {
@@ -41,40 +36,64 @@ void OutlineGlyph(TBitmap& Bitmap, uint8_t OutlineIdx, uint8_t TextIndex, int Wi
   const int H = Bitmap.Height();
   if (W == 0 || H == 0) return;
 
-  // A pixel enters the queue only when it changes, so it never outgrows the bitmap.
-  // The capacity grows in whole steps of 1024 entries, by half again each time.
-  std::vector<TPoint> Queue;
-  auto Push = [&Queue](int X, int Y) {
-    if (Queue.size() == Queue.capacity()) {
-      const size_t Wanted = std::max<size_t>(Queue.capacity() + Queue.capacity() / 2, Queue.size() + 1);
-      Queue.reserve((Wanted + 1023) / 1024 * 1024);
-    }
-    Queue.push_back({X, Y});
-  };
+  // Ring by ring, 64 pixels at a time: ring k holds the pixels next to ring k - 1 (ring 0
+  // is the text) that are neither text nor outline yet. A ring that adds nothing ends
+  // the growth, so the cost stays near the bitmap's area for any width.
+  const size_t Words = (static_cast<size_t>(W) + 63) / 64;
+  const size_t Cells = Words * static_cast<size_t>(H);
+  thread_local std::vector<uint64_t> Front, Next, Blocked, Column;
+  Front.assign(Cells, 0);
+  Next.assign(Cells, 0);
+  Blocked.assign(Cells, 0);
+  Column.assign(Words, 0);
+  const uint64_t LastMask = W % 64 == 0 ? ~uint64_t{0} : (uint64_t{1} << (W % 64)) - 1;
 
   for (int Y = 0; Y < H; ++Y) {
     const uint8_t* Row = Bitmap.ScanLine(Y);
-    for (int X = 0; X < W; ++X)
-      if (Row[X] == TextIndex) Push(X, Y);
+    uint64_t* F = &Front[static_cast<size_t>(Y) * Words];
+    uint64_t* Bl = &Blocked[static_cast<size_t>(Y) * Words];
+    for (int X = 0; X < W; ++X) {
+      const uint64_t Bit = uint64_t{1} << (X & 63);
+      if (Row[X] == TextIndex) {
+        F[X >> 6] |= Bit;
+        Bl[X >> 6] |= Bit;
+      } else if (Row[X] == OutlineIdx) {
+        Bl[X >> 6] |= Bit;
+      }
+    }
   }
 
-  size_t Head = 0;
-  for (int Ring = 0; Ring < Width && Head < Queue.size(); ++Ring) {
-    const size_t RingEnd = Queue.size();
-    for (; Head < RingEnd; ++Head) {
-      const TPoint P = Queue[Head];
-      for (int YY = P.Y - 1; YY <= P.Y + 1; ++YY) {
-        if (YY < 0 || YY >= H) continue;
-        uint8_t* Row = Bitmap.ScanLine(YY);
-        for (int XX = P.X - 1; XX <= P.X + 1; ++XX) {
-          if (XX < 0 || XX >= W) continue;
-          if (Row[XX] != TextIndex && Row[XX] != OutlineIdx) {
-            Row[XX] = OutlineIdx;
-            Push(XX, YY);
-          }
+  for (int Ring = 0; Ring < Width; ++Ring) {
+    bool Grew = false;
+    for (int Y = 0; Y < H; ++Y) {
+      const size_t At = static_cast<size_t>(Y) * Words;
+      for (size_t I = 0; I < Words; ++I) {
+        uint64_t V = Front[At + I];
+        if (Y > 0) V |= Front[At - Words + I];
+        if (Y + 1 < H) V |= Front[At + Words + I];
+        Column[I] = V;
+      }
+      uint8_t* Row = nullptr;
+      for (size_t I = 0; I < Words; ++I) {
+        const uint64_t V = Column[I];
+        uint64_t D = V | (V << 1) | (V >> 1);
+        if (I > 0) D |= Column[I - 1] >> 63;
+        if (I + 1 < Words) D |= Column[I + 1] << 63;
+        if (I + 1 == Words) D &= LastMask;
+        uint64_t N = D & ~Blocked[At + I];
+        Next[At + I] = N;
+        if (N == 0) continue;
+        Blocked[At + I] |= N;
+        Grew = true;
+        if (!Row) Row = Bitmap.ScanLine(Y);
+        while (N) {
+          Row[I * 64 + static_cast<size_t>(__builtin_ctzll(N))] = OutlineIdx;
+          N &= N - 1;
         }
       }
     }
+    if (!Grew) break;
+    Front.swap(Next);
   }
 }
 
