@@ -1,8 +1,76 @@
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "cliutil.h"
 #include "commands.h"
+#include "fileforms.h"
 
 namespace gsw::cli {
 
-// Comes with its issue.
-void AddExportGlyphsCommand(CLI::App&, TRun&) {}
+namespace {
+
+constexpr const char* ExportGlyphsUsage = "glyphsmithwerk-cli export-glyphs FONT DIR";
+
+struct TExportGlyphsArgs {
+  std::string Font;
+  std::string Dir;
+};
+
+std::string GlyphFileName(int Index) {
+  char Name[16];
+  std::snprintf(Name, sizeof Name, "%.5d.bmp", Index);
+  return Name;
+}
+
+int RunExportGlyphs(const TExportGlyphsArgs& Args) {
+  if (!FormForFile(Args.Font))
+    return UsageError("\"" + Args.Font + "\": unknown font file extension (known: " + KnownExtensions() + ")",
+                      ExportGlyphsUsage);
+  TMtkFont Font;
+  TSeparateExportReport Report;
+  try {
+    LoadFontFile(Font, Args.Font);
+    if (Font.Count() == 0)
+      return Failure(WithFileName(Args.Font, "the font has no glyphs; nothing was written to \"" + Args.Dir + "\"."));
+    Report = Font.ExportSeparateBmps(Args.Dir);
+  } catch (const EGswError& E) {
+    return Failure(E.what());
+  }
+
+  if (Report.Written > 0) {
+    int First = 0;
+    while (Font.GetGlyph(First)->Empty()) ++First;
+    int Last = Font.Count() - 1;
+    while (Font.GetGlyph(Last)->Empty()) --Last;
+    std::cout << "Wrote " << Report.Written << (Report.Written == 1 ? " glyph file" : " glyph files") << " ("
+              << GlyphFileName(First) << (First == Last ? "" : " to " + GlyphFileName(Last)) << ") to " << Args.Dir
+              << "\n";
+  } else {
+    std::cout << "Wrote no glyph files to " << Args.Dir << "\n";
+  }
+  if (!Report.SkippedEmpty.empty()) {
+    std::cout << "Skipped " << Report.SkippedEmpty.size()
+              << (Report.SkippedEmpty.size() == 1 ? " glyph" : " glyphs") << " without pixels (no file):";
+    for (size_t I = 0; I < Report.SkippedEmpty.size(); ++I)
+      std::cout << (I == 0 ? " " : ", ") << Report.SkippedEmpty[I];
+    std::cout << "\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
+void AddExportGlyphsCommand(CLI::App& App, TRun& Run) {
+  auto Args = std::make_shared<TExportGlyphsArgs>();
+  CLI::App* Sub = App.add_subcommand("export-glyphs", "Write one BMP file per glyph of a font into a folder");
+  Sub->add_option("FONT", Args->Font, "font file to read")->required();
+  Sub->add_option("DIR", Args->Dir, "folder for the glyph files (created when missing)")->required();
+  Sub->footer("Files are named by glyph index: 00000.bmp, 00001.bmp, ... Glyphs of width 0 get no file. "
+              "Font forms by extension: " + KnownExtensions() + ".");
+  Sub->callback([Args, &Run] { Run = [Args] { return RunExportGlyphs(*Args); }; });
+}
 
 }  // namespace gsw::cli
