@@ -1,0 +1,618 @@
+// The window against scripted dialogs, offscreen, with DejaVu Sans and a small table.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "facecombobox.h"
+#include "fontgenerator.h"
+#include "fontview.h"
+#include "mainwindow.h"
+#include "optionsrecord.h"
+
+using namespace gsw;
+using namespace gsw::ui;
+
+namespace {
+
+class TFakeDialogs : public IDialogs {
+ public:
+  QString OpenAnswer;
+  QString SaveAnswer;
+  bool SaveOptionsAnswer = true;
+  bool FontConfirm = false;
+  QFont FontAnswer;
+  QStringList Messages;
+  QList<TFileRequest> Requests;
+  QStringList Proposed;
+  bool SaveOptionsShown = false;
+
+  QString OpenFile(const TFileRequest& Request) override {
+    Requests << Request;
+    return OpenAnswer;
+  }
+  QString SaveFile(const TFileRequest& Request, const QString& ProposedName, bool* SaveOptions) override {
+    Requests << Request;
+    Proposed << ProposedName;
+    if (SaveOptions) {
+      SaveOptionsShown = *SaveOptions;
+      *SaveOptions = SaveOptionsAnswer;
+    }
+    return SaveAnswer;
+  }
+  bool ChooseFont(QFont& Font) override {
+    if (FontConfirm) Font = FontAnswer;
+    return FontConfirm;
+  }
+  QString ChooseFolder(const QString&) override { return {}; }
+  void ShowMessage(const QString& Text) override { Messages << Text; }
+};
+
+const char* const TableText =
+    "; test table\n"
+    "[1]\nDescription=Printable ASCII\nMAX=0x7E\n"
+    "[2]\nDescription=Beyond the codes\nMAX=70000\n"
+    "[3]\nDescription=Western\nMAX=$FF\n";
+
+int RoundUpTo4(int V) { return (V + 3) / 4 * 4; }
+
+QByteArray ReadAll(const QString& Path) {
+  QFile File(Path);
+  return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& Path, const QByteArray& Data) {
+  QFile File(Path);
+  QVERIFY(File.open(QIODevice::WriteOnly));
+  File.write(Data);
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir Dir;
+  QString TablePath;
+  std::unique_ptr<TfrmMain> W;
+  TFakeDialogs* Dlg = nullptr;
+
+  // A shown window in DejaVu Sans; with Table, the test table loaded (preset 1 applied).
+  void Open(bool Table) {
+    auto Dialogs = std::make_unique<TFakeDialogs>();
+    Dlg = Dialogs.get();
+    W = std::make_unique<TfrmMain>(std::move(Dialogs));
+    W->StartupTableFiles.clear();
+    W->show();
+    QVERIFY(QTest::qWaitForWindowExposed(W.get()));
+    QCoreApplication::processEvents();
+    W->cmbFont->setCurrentIndex(W->cmbFont->IndexOfFace(QStringLiteral("DejaVu Sans")));
+    QVERIFY(W->cmbFont->currentIndex() >= 0);
+    W->cmbFontChange();
+    if (Table) W->LoadConversionTable(TablePath);
+  }
+
+  // A font of Count glyphs, each Width x Height, as an open command leaves it.
+  void ReplaceFont(int Count, int Width, int Height) {
+    TMtkFont& Font = W->CurrentFont();
+    Font.Clear();
+    Font.Compression = 1;
+    Font.BitsPerPixel = 2;
+    Font.VariableWidth = true;
+    Font.Height = static_cast<uint8_t>(Height);
+    for (int I = 0; I < Count; ++I) Font.AddGlyph(NewGlyphBitmap(Width, Height, TFontType::Color4), 1);
+    W->FontReplaced();
+  }
+
+  // As the user picks a type: the list changes, then its handler runs.
+  void PickType(int Index) {
+    W->cmbFonType->setCurrentIndex(Index);
+    Q_EMIT W->cmbFonType->activated(Index);
+  }
+
+  QPoint ViewOrigin() const {
+    return QPoint(W->FontView->mapTo(W.get(), QPoint(0, 0)).x(),
+                  W->pcMain->mapTo(W.get(), QPoint(0, 0)).y() + W->pcMain->height());
+  }
+
+ private Q_SLOTS:
+  void initTestCase() {
+    QVERIFY(Dir.isValid());
+    TablePath = Dir.filePath(QStringLiteral("table.ini"));
+    WriteAll(TablePath, TableText);
+  }
+  void cleanup() { W.reset(); }
+
+  void StartState() {
+    Open(false);
+    QCOMPARE(W->windowTitle(), QStringLiteral("Glyphsmithwerk 0.5.3 by Quillby"));
+    QCOMPARE(W->size(), QSize(748, 511));
+    QCOMPARE(W->pcMain->count(), 2);
+    QCOMPARE(W->pcMain->tabText(0), QStringLiteral("Font Creation"));
+    QCOMPARE(W->pcMain->tabText(1), QStringLiteral("Font Tools"));
+    QCOMPARE(W->pcMain->currentIndex(), 0);
+    QCOMPARE(W->pcMain->height(), 230);
+    QCOMPARE(W->Splitter->handleWidth(), 2);
+    QCOMPARE(W->StatusPanel0->width(), 250);
+    QCOMPARE(W->cmbFonType->count(), 2);
+    QCOMPARE(W->cmbFonType->itemText(0), QStringLiteral("4 color compressed, variable width"));
+    QCOMPARE(W->cmbFonType->itemText(1), QStringLiteral("2 color uncompressed, fix width"));
+    QCOMPARE(W->cmbFonType->currentIndex(), 0);
+    QVERIFY(W->pbFontCreate->isHidden());
+    QCOMPARE(W->cmbPresets->count(), 0);
+
+    struct TSpin {
+      const char* Name;
+      int Min, Max, Value, Step;
+      bool Enabled;
+    };
+    for (const TSpin& S : {TSpin{"seFontSize", 1, 100, 16, 1, true}, TSpin{"seOutline", 0, 100, 0, 1, true},
+                           TSpin{"seMinWidth", 0, 100, 2, 1, false}, TSpin{"seSpaceWidth", 0, 100, 8, 1, true},
+                           TSpin{"seRightMargin", 0, 100, 1, 1, false}, TSpin{"seTopCut", 0, 100, 1, 1, false},
+                           TSpin{"seBottomCut", 0, 100, 1, 1, false}}) {
+      auto* Box = W->findChild<QSpinBox*>(QLatin1String(S.Name));
+      QVERIFY2(Box, S.Name);
+      QCOMPARE(Box->minimum(), S.Min);
+      QCOMPARE(Box->maximum(), S.Max);
+      QCOMPARE(Box->value(), S.Value);
+      QCOMPARE(Box->singleStep(), S.Step);
+      QCOMPARE(Box->isEnabled(), S.Enabled);
+    }
+    struct TCheck {
+      const char* Name;
+      const char* Caption;
+    };
+    for (const TCheck& C : {TCheck{"cbBold", "Bold"}, TCheck{"cbItalic", "Italic"},
+                            TCheck{"cbExtraNarrow", "Cut left-right background columns"},
+                            TCheck{"cbBackColor2", "Background color2 for 0xA0"},
+                            TCheck{"cbSameWidthNumbers", "Numbers have same width"},
+                            TCheck{"cbRightMargin", "Right margin:"}, TCheck{"cbWidth4", "Widths are a multiple of 4"},
+                            TCheck{"cbTopCut", "Top cut:"}, TCheck{"cbBottomCut", "Bottom cut:"},
+                            TCheck{"cbDispInvalidUnicodeChars", "Display Invalid Unicode Chars"}}) {
+      auto* Box = W->findChild<QCheckBox*>(QLatin1String(C.Name));
+      QVERIFY2(Box, C.Name);
+      QCOMPARE(Box->text(), QLatin1String(C.Caption));
+      QVERIFY(!Box->isChecked());
+    }
+    for (const TCheck& B : {TCheck{"btnOpenTable", "Select Unicode Conversion Table..."},
+                            TCheck{"btnSaveFon", "Save As Mediatek Font..."}, TCheck{"btnFont", "Font dialog..."},
+                            TCheck{"btnImportOptions", "Import options from filename..."}}) {
+      auto* Button = W->findChild<QToolButton*>(QLatin1String(B.Name));
+      QVERIFY2(Button, B.Name);
+      QCOMPARE(Button->toolTip(), QLatin1String(B.Caption));
+      QVERIFY(!Button->icon().isNull());
+    }
+  }
+
+  void StartsWithTheFaceDrawnForTahoma() {
+    auto Dialogs = std::make_unique<TFakeDialogs>();
+    TfrmMain Window(std::move(Dialogs));
+    const QString Face = QString::fromStdString(ResolveFace("Tahoma"));
+    QCOMPARE(QString::fromStdString(Window.GenerationFont.FaceName), Face);
+    QCOMPARE(Window.cmbFont->currentText(), Face);
+    QCOMPARE(Window.GenerationFont.Size, 16);
+  }
+
+  void PlacementAndAnchors() {
+    Open(false);
+    struct TPlace {
+      const char* Name;
+      QRect Rect;
+    };
+    const TPlace Start[] = {{"gbPreset", {8, 6, 473, 50}},     {"cmbPresets", {9, 18, 427, 21}},
+                            {"btnOpenTable", {439, 14, 28, 28}}, {"gbSaveFon", {488, 6, 237, 50}},
+                            {"btnSaveFon", {203, 14, 28, 28}},  {"gbFont", {8, 60, 336, 84}},
+                            {"cmbFont", {9, 19, 286, 22}},      {"seFontSize", {54, 53, 49, 22}},
+                            {"gbFontOptions", {351, 60, 374, 135}}, {"seMinWidth", {317, 14, 49, 22}},
+                            {"seBottomCut", {94, 105, 49, 22}}, {"btnImportOptions", {185, 158, 28, 28}}};
+    for (const TPlace& P : Start) {
+      auto* Widget = W->findChild<QWidget*>(QLatin1String(P.Name));
+      QVERIFY2(Widget, P.Name);
+      QCOMPARE(Widget->geometry(), P.Rect);
+    }
+    W->resize(848, 511);
+    QCoreApplication::processEvents();
+    QCOMPARE(W->gbPreset->geometry(), QRect(8, 6, 573, 50));
+    QCOMPARE(W->cmbPresets->geometry(), QRect(9, 18, 527, 21));
+    QCOMPARE(W->btnOpenTable->geometry(), QRect(539, 14, 28, 28));
+    QCOMPARE(W->gbSaveFon->geometry(), QRect(588, 6, 237, 50));
+    QCOMPARE(W->gbFont->geometry(), QRect(8, 60, 336, 84));
+  }
+
+  void WithoutTableNothingIsGenerated() {
+    Open(false);
+    W->cbBold->setChecked(true);
+    W->seOutline->setValue(2);
+    W->btnSaveFon->click();
+    QCOMPARE(W->GenerationRuns, 0);
+    QVERIFY(Dlg->Requests.isEmpty());
+    QCOMPARE(W->CurrentFont().Count(), 0);
+  }
+
+  void LoadingATableGeneratesTheFirstPreset() {
+    Open(true);
+    QCOMPARE(W->cmbPresets->count(), 3);
+    QCOMPARE(W->cmbPresets->itemText(2), QStringLiteral("Western"));
+    QCOMPARE(W->cmbPresets->currentIndex(), 0);
+    QCOMPARE(W->GenerationRuns, 1);
+    QCOMPARE(W->LastCharIndex(), 0x7E);
+    QCOMPARE(W->CurrentFont().Count(), 0x7F);
+    QCOMPARE(W->FontView->LaidOutCount(), 0x7F);
+    QCOMPARE(W->StatusPanel0->text(),
+             QString::asprintf("Font: Max Width = %d (Char %d), Height = %d", W->MaxCharWidth, W->WidestCharIndex,
+                               W->FontHeight));
+    QVERIFY(W->FontHeight > 10);
+    QVERIFY(!W->FontChanged);
+    QVERIFY(!W->ViewChanged);
+  }
+
+  void OneRegenerationPerChangeAndNonePerRepaint() {
+    Open(true);
+    const std::function<void()> Changes[] = {
+        [&] { W->cbBold->setChecked(true); },        [&] { W->cbItalic->setChecked(true); },
+        [&] { W->seFontSize->setValue(12); },        [&] { W->seOutline->setValue(1); },
+        [&] { W->cbExtraNarrow->setChecked(true); }, [&] { W->seMinWidth->setValue(6); },
+        [&] { W->seSpaceWidth->setValue(5); },       [&] { W->cbSameWidthNumbers->setChecked(true); },
+        [&] { W->cbRightMargin->setChecked(true); }, [&] { W->seRightMargin->setValue(3); },
+        [&] { W->cbWidth4->setChecked(true); },      [&] { W->cbTopCut->setChecked(true); },
+        [&] { W->cbBottomCut->setChecked(true); },   [&] { W->cbBackColor2->setChecked(true); },
+        [&] { W->cbDispInvalidUnicodeChars->setChecked(true); }};
+    int Runs = W->GenerationRuns;
+    for (const auto& Change : Changes) {
+      const int Layouts = W->FontView->LayoutCount();
+      Change();
+      QCOMPARE(W->GenerationRuns, Runs + 1);
+      QCOMPARE(W->FontView->LayoutCount(), Layouts + 1);
+      Runs = W->GenerationRuns;
+    }
+    QVERIFY(W->seMinWidth->isEnabled() && W->seRightMargin->isEnabled() && W->seTopCut->isEnabled() &&
+            W->seBottomCut->isEnabled());
+    const int Layouts = W->FontView->LayoutCount();
+    W->FormPaint();
+    W->FontView->repaint();
+    QCoreApplication::processEvents();
+    QCOMPARE(W->GenerationRuns, Runs);
+    QCOMPARE(W->FontView->LayoutCount(), Layouts);
+    QVERIFY(Dlg->Messages.isEmpty());
+  }
+
+  void OnlyAWidthChangeLaysTheViewOutAgain() {
+    Open(true);
+    const int Layouts = W->FontView->LayoutCount();
+    W->resize(748, 600);
+    QCoreApplication::processEvents();
+    QCOMPARE(W->FontView->LayoutCount(), Layouts);
+    W->resize(700, 600);
+    QCoreApplication::processEvents();
+    QCOMPARE(W->FontView->LayoutCount(), Layouts + 1);
+    QCOMPARE(W->FontView->Picture().width(), W->FontView->width());
+  }
+
+  void R1TwoColourPicksCutOutlineAndWidths() {
+    Open(true);
+    W->seOutline->setValue(3);
+    W->seSpaceWidth->setValue(6);
+    PickType(1);
+    QCOMPARE(W->seOutline->value(), 0);
+    QVERIFY(W->cbExtraNarrow->isChecked());
+    QVERIFY(W->seMinWidth->isEnabled());
+    QCOMPARE(W->seSpaceWidth->value(), 8);
+    QCOMPARE(W->seMinWidth->singleStep(), 4);
+    QCOMPARE(W->seSpaceWidth->singleStep(), 4);
+    QCOMPARE(W->cmbFonType->currentIndex(), 1);
+    const int Width = W->seMinWidth->value();
+    QCOMPARE(Width % 4, 0);
+    QVERIFY(Width >= W->MaxCharWidth && Width < W->MaxCharWidth + 4);
+    const TMtkFont& Font = W->CurrentFont();
+    QCOMPARE(Font.BitsPerPixel, uint8_t{1});
+    QVERIFY(!Font.VariableWidth);
+    for (int I = 0; I < Font.Count(); ++I) QCOMPARE(Font.GetGlyph(I)->Width(), Width);
+
+    // Back to 4 colours: regenerated as a 4-colour font, widths step by 1.
+    PickType(0);
+    QCOMPARE(W->CurrentFont().BitsPerPixel, uint8_t{2});
+    QCOMPARE(W->seMinWidth->singleStep(), 1);
+  }
+
+  void R2R3R4FallBackToFourColours() {
+    // R2: an outline.
+    Open(true);
+    PickType(1);
+    QCOMPARE(W->cmbFonType->currentIndex(), 1);
+    W->seOutline->setValue(1);
+    QCOMPARE(W->cmbFonType->currentIndex(), 0);
+    QCOMPARE(W->seMinWidth->singleStep(), 1);
+    QCOMPARE(W->CurrentFont().BitsPerPixel, uint8_t{2});
+
+    // R3: the cut switched off, after one regeneration.
+    PickType(1);
+    const int Runs = W->GenerationRuns;
+    W->cbExtraNarrow->setChecked(false);
+    QCOMPARE(W->GenerationRuns, Runs + 1);
+    QCOMPARE(W->cmbFonType->currentIndex(), 0);
+    QCOMPARE(W->seSpaceWidth->singleStep(), 1);
+    QCOMPARE(W->CurrentFont().BitsPerPixel, uint8_t{1});  // stays as generated until the next change
+
+    // R4: a fixed width below the widest glyph.
+    PickType(1);
+    QCOMPARE(W->cmbFonType->currentIndex(), 1);
+    W->seMinWidth->setValue(2);
+    QCOMPARE(W->cmbFonType->currentIndex(), 0);
+    QCOMPARE(W->seMinWidth->singleStep(), 1);
+    QCOMPARE(W->CurrentFont().BitsPerPixel, uint8_t{1});
+    QVERIFY(!W->CurrentFont().VariableWidth);
+    QVERIFY(!W->FontChanged);
+  }
+
+  void FontDialog() {
+    Open(true);
+    int Runs = W->GenerationRuns;
+    W->btnFont->click();  // cancelled
+    QCOMPARE(W->GenerationRuns, Runs);
+
+    QFont Chosen(QStringLiteral("DejaVu Serif"));
+    Chosen.setPointSize(150);
+    Chosen.setBold(true);
+    Dlg->FontConfirm = true;
+    Dlg->FontAnswer = Chosen;
+    W->btnFont->click();
+    QCOMPARE(W->GenerationRuns, Runs + 1);
+    QCOMPARE(W->seFontSize->value(), 100);
+    QCOMPARE(W->GenerationFont.Size, 100);
+    QVERIFY(W->cbBold->isChecked());
+    QCOMPARE(W->cmbFont->currentText(), QStringLiteral("DejaVu Serif"));
+  }
+
+  void FailedRunIsNotRepeatedAtEveryRepaint() {
+    Open(true);
+    W->cmbPresets->setCurrentIndex(1);  // MAX 70000
+    Q_EMIT W->cmbPresets->activated(1);
+    QCOMPARE(Dlg->Messages.size(), 1);
+    const int Runs = W->GenerationRuns;
+    for (int I = 0; I < 3; ++I) W->FormPaint();
+    W->FontView->repaint();
+    QCoreApplication::processEvents();
+    QCOMPARE(W->GenerationRuns, Runs);
+    QVERIFY(W->FontView->LaidOutCount() <= W->CurrentFont().Count());
+
+    // A change tries again.
+    W->cbSameWidthNumbers->setChecked(true);
+    QCOMPARE(W->GenerationRuns, Runs + 1);
+    QVERIFY(W->pbFontCreate->isHidden());
+  }
+
+  void CharIndexAtSharedEdgesAndStatusText() {
+    Open(false);
+    ReplaceFont(200, 5, 10);
+    QCOMPARE(W->LastCharIndex(), 199);
+    const QPoint O = ViewOrigin();
+    // The first row starts below the splitter and the margin.
+    QCOMPARE(W->FontView->CharRect(0), (TCharRect{7, 9, 14, 21}));
+    const TCharRect R3 = W->FontView->CharRect(3);
+    const TCharRect R4 = W->FontView->CharRect(4);
+    QCOMPARE(R3.Right, R4.Left);
+
+    struct TCase {
+      int X, V, Expected;
+    };
+    int RowEnd = 0;
+    while (RowEnd + 1 < 200 && W->FontView->CharRect(RowEnd + 1).Top == R3.Top) ++RowEnd;
+    QVERIFY(RowEnd + 1 < 200);
+    const TCharRect Below = W->FontView->CharRect(RowEnd + 1);
+    const TCase Cases[] = {
+        {R3.Right, R3.Top + 3, 3},                                         // shared column: lower index
+        {R4.Left + 1, R4.Top + 3, 4},                                      // inside 4
+        {R3.Left, R3.Top, 2},                                              // shared with glyph 2: lower wins
+        {R3.Left + 1, R3.Top, 3},                                          // top edge, inclusive
+        {R3.Right, R3.Bottom, 3},                                          // bottom-right corner, inclusive
+        {3, R3.Top + 3, -1},                                               // left margin
+        {W->FontView->CharRect(RowEnd).Right + 2, R3.Top + 3, -1},        // right of the row's last glyph
+        {Below.Left + 1, Below.Top, 0},                                    // shared row: row 0 wins
+        {Below.Left + 1, Below.Top + 1, RowEnd + 1},
+    };
+    for (const TCase& C : Cases) QCOMPARE(W->CharIndexAt(O.x() + C.X, O.y() + C.V), C.Expected);
+
+    W->FormMouseMove(O.x() + R4.Left + 2, O.y() + R4.Top + 2);
+    QCOMPARE(W->StatusPanel1->text(), QStringLiteral("Character = 4 (0x0004), Unicode = 0 (0x0000), Width = 5"));
+    W->FormMouseMove(O.x() + 2, O.y() + 2);
+    QCOMPARE(W->StatusPanel1->text(), QString());
+
+    // Glyph 160 mapped to U+00A0.
+    ReplaceFont(161, 4, 10);
+    W->Table.CharToUnicode[160] = 160;
+    const TCharRect R = W->FontView->CharRect(160);
+    W->FormMouseMove(O.x() + R.Left + 1, O.y() + R.Top + 1);
+    QCOMPARE(W->StatusPanel1->text(),
+             QStringLiteral("Character = 160 (0x00A0), Unicode = 160 (0x00A0), Width = 4"));
+
+    // After the splitter moved, the same glyph is found under the pointer without a new layout.
+    const int Layouts = W->FontView->LayoutCount();
+    W->Splitter->setSizes({260, W->Splitter->height() - 262});
+    QCoreApplication::processEvents();
+    QCOMPARE(W->FontView->LayoutCount(), Layouts);
+    const QPoint Moved = ViewOrigin();
+    QCOMPARE(Moved.y(), O.y() + 30);
+    QCOMPARE(W->CharIndexAt(Moved.x() + R.Left + 1, Moved.y() + R.Top + 1), 160);
+  }
+
+  void ViewOfAFontWithoutGlyphsAndOfAShortFont() {
+    Open(false);
+    ReplaceFont(0, 5, 10);
+    QCOMPARE(W->LastCharIndex(), -1);
+    QCOMPARE(W->FontView->LaidOutCount(), 0);
+    QCOMPARE(W->CharIndexAt(20, 300), -1);
+    QCOMPARE(W->FontView->Picture().pixel(20, 50), qRgb(128, 128, 128));
+
+    // A preset that promises more glyphs than the font holds.
+    ReplaceFont(10, 5, 10);
+    W->Table.LastCharIndex = 500;
+    W->ViewChanged = true;
+    W->DrawFontView();
+    QCOMPARE(W->FontView->LaidOutCount(), 10);
+  }
+
+  void SaveWithAndWithoutTheBlock() {
+    Open(true);
+    W->cbBold->setChecked(true);
+    const QString Proposed =
+        QString::fromStdString(BuildOptionsDescription(W->GatherOptions(), W->FontHeight)) + QStringLiteral(".mtf");
+    for (const bool WithBlock : {true, false}) {
+      const QString Path = Dir.filePath(WithBlock ? QStringLiteral("with.mtf") : QStringLiteral("without.mtf"));
+      Dlg->SaveAnswer = Path;
+      Dlg->SaveOptionsAnswer = WithBlock;
+      Dlg->Proposed.clear();
+      W->btnSaveFon->click();
+      QCOMPARE(Dlg->Proposed.value(0), Proposed);
+      QVERIFY(Dlg->SaveOptionsShown);  // checked at every save
+      QCOMPARE(Dlg->Requests.last().Title, QStringLiteral("Save As Mediatek Font..."));
+      QCOMPARE(Dlg->Requests.last().DefaultExt, QStringLiteral("mtf"));
+      const QByteArray Data = ReadAll(Path);
+      QVERIFY(Data.startsWith("FON"));
+      QCOMPARE(Data.size() % 4, 0);
+      QVERIFY(Data.contains("[Glyphsmithwerk 0.5.3]"));
+      QCOMPARE(Data.contains("FONT_INFO"), WithBlock);
+      TMtkFont Back;
+      Back.LoadFromFile(Path.toStdString());
+      QCOMPARE(Back.Count(), W->CurrentFont().Count());
+    }
+    QVERIFY(Dlg->Messages.isEmpty());
+
+    // Cancelled: nothing written.
+    Dlg->SaveAnswer.clear();
+    W->btnSaveFon->click();
+    QVERIFY(!QFile::exists(Dir.filePath(Proposed)));
+  }
+
+  void FailingSaveLeavesTheFileAsItWas() {
+    Open(true);
+    const QString Path = Dir.filePath(QStringLiteral("kept.mtf"));
+    WriteAll(Path, "old contents");
+    Dlg->SaveAnswer = Path;
+
+    // The writer refuses a compressed glyph wider than 252 pixels.
+    TMtkFont& Font = W->CurrentFont();
+    Font.AddGlyph(NewGlyphBitmap(260, Font.Height, TFontType::Color4), 1);
+    W->btnSaveFon->click();
+    QCOMPARE(Dlg->Messages.size(), 1);
+    QCOMPARE(ReadAll(Path), QByteArray("old contents"));
+
+    // No glyphs at all: told, nothing written.
+    Font.Clear();
+    W->btnSaveFon->click();
+    QCOMPARE(Dlg->Messages.size(), 2);
+    QCOMPARE(ReadAll(Path), QByteArray("old contents"));
+  }
+
+  void ImportFromNameRegeneratesOnce() {
+    Open(true);
+    PickType(1);
+    W->cbTopCut->setChecked(true);
+    const QString Path =
+        Dir.filePath(QStringLiteral("DejaVu Sans Bold 12 [15 pix] [Spc 6] [Outline 1] [CutLR MinWidth 3] [4Color VarW].mtf"));
+    WriteAll(Path, "no block here");
+    Dlg->OpenAnswer = Path;
+    const int Runs = W->GenerationRuns;
+    W->btnImportOptions->click();
+    QCOMPARE(W->GenerationRuns, Runs + 1);
+    QCOMPARE(Dlg->Requests.last().Title, QStringLiteral("Select Glyphsmithwerk created mediatek font..."));
+    QCOMPARE(W->cmbFont->currentText(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(W->seFontSize->value(), 12);
+    QVERIFY(W->cbBold->isChecked());
+    QVERIFY(!W->cbItalic->isChecked());
+    QCOMPARE(W->seSpaceWidth->value(), 6);
+    QCOMPARE(W->seOutline->value(), 1);
+    QVERIFY(W->cbExtraNarrow->isChecked());
+    QCOMPARE(W->seMinWidth->value(), 3);
+    QVERIFY(!W->cbTopCut->isChecked());
+    QVERIFY(!W->seTopCut->isEnabled());
+    QCOMPARE(W->cmbFonType->currentIndex(), 0);  // R5
+    QCOMPARE(W->seMinWidth->singleStep(), 1);
+    QVERIFY(W->PaintEnabled());
+    QVERIFY(!W->FontChanged);
+  }
+
+  void ImportFromBlockRestoresTheSavedOptions() {
+    Open(true);
+    W->cbItalic->setChecked(true);
+    W->cbRightMargin->setChecked(true);
+    W->seRightMargin->setValue(4);
+    W->cbBackColor2->setChecked(true);
+    const QString Path = Dir.filePath(QStringLiteral("any name.mtf"));
+    Dlg->SaveAnswer = Path;
+    Dlg->SaveOptionsAnswer = true;
+    W->btnSaveFon->click();
+
+    W->cbItalic->setChecked(false);
+    W->cbRightMargin->setChecked(false);
+    W->cbBackColor2->setChecked(false);
+    W->seFontSize->setValue(20);
+    Dlg->OpenAnswer = Path;
+    const int Runs = W->GenerationRuns;
+    W->btnImportOptions->click();
+    QCOMPARE(W->GenerationRuns, Runs + 1);
+    QVERIFY(W->cbItalic->isChecked());
+    QVERIFY(W->cbRightMargin->isChecked());
+    QCOMPARE(W->seRightMargin->value(), 4);
+    QVERIFY(W->cbBackColor2->isChecked());
+    QCOMPARE(W->seFontSize->value(), 16);
+    QVERIFY(Dlg->Messages.isEmpty());
+  }
+
+  void ImportErrorKeepsThePartialFontAndTheControls() {
+    Open(true);
+    const QString Path = Dir.filePath(QStringLiteral("DejaVu Sans Italic 11 [14 pix] [Spc 99999999999].mtf"));
+    WriteAll(Path, "x");
+    Dlg->OpenAnswer = Path;
+    const int Runs = W->GenerationRuns;
+    W->btnImportOptions->click();
+    QCOMPARE(Dlg->Messages.size(), 1);
+    QCOMPARE(W->GenerationRuns, Runs);
+    QCOMPARE(W->seFontSize->value(), 16);
+    QVERIFY(!W->cbItalic->isChecked());
+    QCOMPARE(W->GenerationFont.Size, 11);
+    QVERIFY(W->GenerationFont.Italic);
+    QVERIFY(W->PaintEnabled());
+  }
+
+  void OpenTableThroughTheButton() {
+    Open(false);
+    Dlg->OpenAnswer = TablePath;
+    W->btnOpenTable->click();
+    QCOMPARE(Dlg->Requests.last().Title, QStringLiteral("Select Unicode Conversion Table..."));
+    QCOMPARE(Dlg->Requests.last().Filter, QStringLiteral("INI Files (*.ini)|*.ini|All Files (*.*)|*.*"));
+    QCOMPARE(W->cmbPresets->count(), 3);
+    QCOMPARE(W->GenerationRuns, 1);
+
+    const QString Bad = Dir.filePath(QStringLiteral("bad.ini"));
+    WriteAll(Bad, "[Western]\nDescription=x\n");
+    Dlg->OpenAnswer = Bad;
+    W->btnOpenTable->click();
+    QCOMPARE(Dlg->Messages.size(), 1);
+    QVERIFY(Dlg->Messages[0].contains(QStringLiteral("'Western' is not a valid integer value")));
+    QCOMPARE(W->cmbPresets->count(), 0);
+  }
+
+  void SwitchingBackRegeneratesFromThePreset() {
+    Open(true);
+    ReplaceFont(3, 5, 10);
+    W->pcMain->setCurrentIndex(1);
+    const int Runs = W->GenerationRuns;
+    W->pcMain->setCurrentIndex(0);
+    QCOMPARE(W->GenerationRuns, Runs + 1);
+    QCOMPARE(W->CurrentFont().Count(), 0x7F);
+    QCOMPARE(W->Table.CharToUnicode[0x41], uint16_t{0x41});
+  }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
