@@ -7,14 +7,18 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 #include "fonttoolspage.h"
+#include "mainwindow.h"
 #include "textfile.h"
 
 using namespace gsw;
@@ -437,6 +441,63 @@ class TestFontTools : public QObject {
                                                      .arg(Page.imgSampleText->height()));
     Page.edSampleText->setText(QString(QChar(1)));
     QCOMPARE(Page.SamplePicture().pixelIndex(0, 0), 1);  // glyph 1 is filled with index 1
+  }
+
+  // In the real window: an opened font has no conversion preset, so the glyph under the
+  // pointer reports Unicode 0, also where the generated font had a code point.
+  void WindowShowsTheOpenedFontWithoutUnicode() {
+    auto Owned = std::make_unique<TFakeDialogs>();
+    TFakeDialogs& Dlg = *Owned;
+    TfrmMain Window(std::move(Owned));
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window));
+    Window.LoadConversionTable(QStringLiteral(GSW_SOURCE_DIR "/resources/glyphsmithwerk.ini"));
+    auto* Page = Window.findChild<TFontToolsPage*>();
+    QVERIFY(Page);
+    QVERIFY(QFile::exists(QStringLiteral(":/icons/openmtf.png")));
+
+    auto UnderPointer = [&](int Code) {
+      for (int Y = 0; Y < Window.height(); ++Y)
+        for (int X = 0; X < Window.width(); ++X)
+          if (Window.CharIndexAt(X, Y) == Code) {
+            Window.FormMouseMove(X, Y);
+            return Window.StatusPanel1->text();
+          }
+      return QString();
+    };
+    QVERIFY2(UnderPointer(65).contains(QStringLiteral("Unicode = 65 (0x0041)")), qPrintable(UnderPointer(65)));
+
+    TFakeHost Source;
+    BuildSmallFont(Source.Font, 100);
+    Source.Font.SaveToFile(Std(Path("view.mtf")), CreatorTag, {});
+    Window.pcMain->setCurrentWidget(Window.tsTools);
+    Dlg.Answer = Path("view.mtf");
+    Page->btnOpenMTFClick();
+    QCOMPARE(Window.LastCharIndex(), 99);
+    QCOMPARE(Window.CurrentFont().Count(), 100);
+    const QString Status = UnderPointer(65);
+    QVERIFY2(Status.contains(QStringLiteral("Unicode = 0 (0x0000)")), qPrintable(Status));
+  }
+
+  // Moving the splitter down makes the sample image taller by as much, and the label
+  // and the picture follow.
+  void SplitterGrowsTheSampleImage() {
+    TfrmMain Window(std::make_unique<TFakeDialogs>());
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window));
+    Window.LoadConversionTable(QStringLiteral(GSW_SOURCE_DIR "/resources/glyphsmithwerk.ini"));
+    auto* Page = Window.findChild<TFontToolsPage*>();
+    Window.pcMain->setCurrentWidget(Window.tsTools);
+    const QSize Before = Page->imgSampleText->size();
+    QCOMPARE(Page->SamplePicture().size(), Before);
+    QList<int> Sizes = Window.Splitter->sizes();
+    Sizes[0] += 20;
+    Sizes[1] -= 20;
+    Window.Splitter->setSizes(Sizes);
+    QTRY_COMPARE(Page->imgSampleText->size(), Before + QSize(0, 20));
+    QCOMPARE(Page->SamplePicture().size(), Before + QSize(0, 20));
+    QCOMPARE(Page->lblSampleTextWinInfo->text(),
+             QStringLiteral("Text window size: %1x%2").arg(Before.width()).arg(Before.height() + 20));
   }
 
   void DroppedFilesOpenByExtension() {
