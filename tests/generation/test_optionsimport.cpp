@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "conversiontable.h"
+#include "fontgenerator.h"
 #include "gswerror.h"
 #include "optionsimport.h"
 #include "optionsrecord.h"
@@ -375,4 +378,88 @@ TEST(OptionsImport, FileUsesItsBlockFirstThenItsName) {
 
   EXPECT_THROW(ImportOptions((Dir.Path / "missing.mtf").string(), Faces), EGswError);
   EXPECT_THROW(ReadOptionsBlock((Dir.Path / "missing.mtf").string(), Rec, Face), EGswError);
+}
+
+TEST(OptionsImport, TwoColourNameComesBackAsFourColourWithoutTheCut) {
+  TGenerationOptions Saved;
+  Saved.FaceName = "Kestrel Sans";
+  Saved.FontType = TFontType::Color2;
+  Saved.ExtraNarrow = true;
+  Saved.MinWidth = 12;
+  const TImportedOptions Imported = ImportOptionsFromName(BuildOptionsDescription(Saved, 17) + ".bin", Faces);
+  TGenerationOptions Options = Saved;
+  ApplyImportedOptions(Imported, Options);
+  EXPECT_EQ(Options.FontType, TFontType::Color4);
+  EXPECT_FALSE(Options.ExtraNarrow);
+  EXPECT_EQ(Options.MinWidth, 12);
+}
+
+// Generating, saving and importing back: the imported settings regenerate the same font.
+class OptionsRoundTrip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadConversionTable(Table, Dir.Write("table.ini", "[1]\nDescription=ASCII\nMAX=0x7E\n"));
+    LoadPreset(Table, 1);
+    Saved.FaceName = "DejaVu Sans";
+    Saved.Size = 14;
+    Saved.Bold = true;
+    Saved.Outline = 1;
+    Saved.ExtraNarrow = true;
+    Saved.MinWidth = 3;
+    Saved.SpaceWidth = 5;
+    Saved.RightMarginOn = true;
+    Saved.RightMargin = 2;
+    Saved.TopCutOn = true;
+    Saved.TopCut = 2;
+    Saved.Width4 = true;
+    Saved.SameWidthNumbers = true;
+  }
+
+  std::string Generate(const TGenerationOptions& Options, int* FontHeight = nullptr) {
+    TFontGenerator Generator;
+    TMtkFont Font;
+    Generator.GenerateFont(Font, Options, Table);
+    if (FontHeight) *FontHeight = Generator.FontHeight;
+    std::ostringstream Out;
+    Font.SaveToStream(Out, CreatorTag, TByteArray());
+    return Out.str();
+  }
+
+  TTempDir Dir;
+  TConversionTable Table;
+  TGenerationOptions Saved;
+};
+
+TEST_F(OptionsRoundTrip, ThroughTheBlock) {
+  Saved.BottomCut = 4;  // unchecked, changed
+  Saved.BackColor2 = true;
+  Saved.DispInvalidUnicodeChars = true;
+  TFontGenerator Generator;
+  TMtkFont Font;
+  Generator.GenerateFont(Font, Saved, Table);
+  // Saved under a plain name, so only the block can give the options back.
+  const std::string File = (Dir.Path / "plain.mtf").string();
+  Font.SaveToFile(File, CreatorTag, BuildOptionsBlock(Saved));
+
+  const TImportedOptions Imported = ImportOptions(File, InstalledFaces());
+  ASSERT_EQ(Imported.Source, TOptionsSource::Block);
+  TGenerationOptions Options;
+  ApplyImportedOptions(Imported, Options);
+  EXPECT_EQ(Options, Saved);
+  EXPECT_EQ(Generate(Options), Generate(Saved));
+}
+
+TEST_F(OptionsRoundTrip, ThroughTheNameAlone) {
+  int FontHeight = 0;
+  const std::string Bytes = Generate(Saved, &FontHeight);
+  const std::string Name = BuildOptionsDescription(Saved, FontHeight) + ".mtf";
+  const std::string File = Dir.Write(Name, Bytes);
+  EXPECT_NE(Name.find("[Outline 1]"), std::string::npos) << Name;
+
+  const TImportedOptions Imported = ImportOptions(File, InstalledFaces());
+  ASSERT_EQ(Imported.Source, TOptionsSource::FileName);
+  TGenerationOptions Options;
+  ApplyImportedOptions(Imported, Options);
+  EXPECT_EQ(Options, Saved);
+  EXPECT_EQ(Generate(Options), Bytes);
 }
