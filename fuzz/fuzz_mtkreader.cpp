@@ -1,0 +1,49 @@
+// Feeds arbitrary bytes to the Mediatek reader. Every font it accepts and the writer
+// takes must come back unchanged from a write and a second read.
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "mtkfileinfo.h"
+#include "mtkfont.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  using namespace gsw;
+  // Headers may announce gigabytes of glyphs legitimately; keep runs within memory.
+  if (Size >= 11) {
+    const uint64_t Count = Data[7] | (Data[8] << 8);
+    const uint64_t Width = Data[9] == 0 ? 256 : Data[9];
+    if (Count * Width * Data[10] > (uint64_t{1} << 24)) return 0;
+  }
+  (void)ReadMtkFileInfo(Data, Size);
+
+  TMtkFont Font;
+  bool Rejected = false;
+  Font.OnShowError = [&](const std::string&) { Rejected = true; };
+  std::istringstream In(std::string(reinterpret_cast<const char*>(Data), Size));
+  Font.LoadFromStream(In);
+  if (Rejected || Font.Count() == 0) return 0;
+
+  try {
+    Font.CheckWritable();
+  } catch (const EGswError&) {
+    return 0;  // widths 253 to 255 read but are not written
+  }
+  std::ostringstream Out;
+  Font.SaveToStream(Out, CreatorTag, {});
+  const std::string Bytes = Out.str();
+  TMtkFont Back;
+  Back.OnShowError = [](const std::string&) { __builtin_trap(); };
+  Back.LoadFromBuffer(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size());
+  if (Back.Count() != Font.Count() || Back.Height != Font.Height || Back.BitsPerPixel != Font.BitsPerPixel ||
+      Back.VariableWidth != Font.VariableWidth)
+    __builtin_trap();
+  for (int I = 0; I < Font.Count(); ++I) {
+    if (!Back.GetGlyph(I)->SamePixels(*Font.GetGlyph(I))) __builtin_trap();
+    const bool HasPadding = Font.BitsPerPixel == 2 && Font.GetGlyph(I)->Width() % 4 != 0;
+    if (HasPadding && Back.GetPadValue(I) != Font.GetPadValue(I)) __builtin_trap();
+  }
+  return 0;
+}
