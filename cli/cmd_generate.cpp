@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "cliutil.h"
 #include "commands.h"
 #include "conversiontable.h"
 #include "fileforms.h"
@@ -18,6 +19,7 @@ namespace {
 
 // Presets at least this large show a progress bar on a terminal.
 constexpr int ProgressBarMinCodes = 4096;
+constexpr const char* GenerateUsage = "glyphsmithwerk-cli generate -o OUT [--table FILE] [--preset N] [options]";
 
 // The generation flags as given on the command line. Each option remembers whether it
 // was given, so values from elsewhere (an imported options set) can be overridden by
@@ -150,14 +152,10 @@ int RoundUpTo4(int Value) { return Value % 4 == 0 ? Value : Value + 4 - Value % 
 
 int RunGenerate(const TGenerateCommand& Cmd) {
   const TFontFileForm* Form = FormForFile(Cmd.Out);
-  if (!Form) {
-    std::string Known;
-    for (const TFontFileForm* F : FontFileForms())
-      for (const std::string& Ext : F->Extensions()) Known += (Known.empty() ? "" : ", ") + Ext;
-    std::cerr << "glyphsmithwerk-cli: generate: cannot tell the file form of \"" << Cmd.Out
-              << "\" from its extension (known: " << Known << ")\n";
-    return 2;
-  }
+  if (!Form)
+    return UsageError("generate: cannot tell the file form of \"" + Cmd.Out + "\" from its extension (known: " +
+                          KnownExtensions() + ")",
+                      GenerateUsage);
 
   TConversionTable Table;
   const std::string TableFile = Cmd.TableFile.empty() ? DefaultTableFileName(ExecutablePath()) : Cmd.TableFile;
@@ -208,15 +206,12 @@ int RunGenerate(const TGenerateCommand& Cmd) {
   Bar.Finish();
 
   if (Options.FontType == TFontType::Color2 && Generator.MaxCharWidth > Options.MinWidth) {
-    std::cerr << "glyphsmithwerk-cli: generate: glyph " << Generator.WidestCharIndex << " is "
-              << Generator.MaxCharWidth << " pixels wide, more than the common width " << Options.MinWidth
-              << " of the 2-colour type; \"" << Cmd.Out << "\" was not written\n";
-    return 1;
+    return Failure("glyphsmithwerk-cli: generate: glyph " + std::to_string(Generator.WidestCharIndex) + " is " +
+                   std::to_string(Generator.MaxCharWidth) + " pixels wide, more than the common width " +
+                   std::to_string(Options.MinWidth) + " of the 2-colour type; \"" + Cmd.Out + "\" was not written");
   }
-  if (Font.Count() == 0) {
-    std::cerr << "glyphsmithwerk-cli: generate: the preset gives no glyphs; \"" << Cmd.Out << "\" was not written\n";
-    return 1;
-  }
+  if (Font.Count() == 0)
+    return Failure("glyphsmithwerk-cli: generate: the preset gives no glyphs; \"" + Cmd.Out + "\" was not written");
   Form->Write(Font, Cmd.Out, CreatorTag, TByteArray());
   std::cout << Generator.StatusText() << "\n";
   return 0;

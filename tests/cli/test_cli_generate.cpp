@@ -1,0 +1,149 @@
+// The faces and generate verbs, run as the user runs them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "clirun.h"
+#include "mtkfont.h"
+
+using namespace gsw;
+using gsw::testing::TCliResult;
+using gsw::testing::TCliSandbox;
+
+namespace {
+
+class CliGenerate : public ::testing::Test {
+ protected:
+  TCliSandbox Box;
+
+  // A table whose preset 7 is codes 0..0x7F and preset 9 has the given MAX.
+  std::string Table(const std::string& Max9 = "3") {
+    const std::string File = Box.Path("t.ini");
+    std::ofstream(File) << "; test table\n[7]\nDescription=ASCII\nMAX=0x7F\n[9]\nDescription=Few\nMAX=" << Max9
+                        << "\n0=0x41\n1=0x57\n2=0x4E2D\n3=0x20\n";
+    return File;
+  }
+
+  TCliResult Generate(std::vector<std::string> Args) {
+    Args.insert(Args.begin(), "generate");
+    return Box.Run(Args);
+  }
+
+  void Load(TMtkFont& Font, const std::string& File) {
+    std::string Message;
+    Font.OnShowError = [&Message](const std::string& M) { Message = M; };
+    Font.LoadFromFile(File);
+    ASSERT_EQ(Message, "");
+  }
+};
+
+TEST_F(CliGenerate, FacesListsTheInstalledFacesSorted) {
+  const TCliResult R = Box.Run({"faces"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  std::vector<std::string> Lines;
+  std::istringstream In(R.Out);
+  for (std::string L; std::getline(In, L);) Lines.push_back(L);
+  EXPECT_NE(std::find(Lines.begin(), Lines.end(), "DejaVu Sans"), Lines.end());
+  EXPECT_EQ(std::adjacent_find(Lines.begin(), Lines.end()), Lines.end());
+}
+
+TEST_F(CliGenerate, WritesTheFirstPresetWithTheWindowsDefaults) {
+  const TCliResult R = Generate({"-o", "a.mtf", "--table", Table(), "--face", "DejaVu Sans"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  EXPECT_EQ(R.Out.rfind("Font: Max Width = ", 0), 0u) << R.Out;
+  EXPECT_NE(R.Out.find("), Height = 24\n"), std::string::npos) << R.Out;  // 16 pt
+  TMtkFont Font;
+  Load(Font, Box.Path("a.mtf"));
+  EXPECT_EQ(Font.Count(), 0x80);
+  EXPECT_EQ(Font.Height, 24);
+  EXPECT_EQ(Font.BitsPerPixel, 2);
+  EXPECT_EQ(Font.GetGlyph(' ')->Width(), 8);
+}
+
+TEST_F(CliGenerate, OptionsReachTheRun) {
+  const TCliResult R = Generate({"-o", "b.mtf", "--table", Table(), "--preset", "9", "--face", "DejaVu Sans",
+                                 "--size", "12", "--outline", "1", "--cut", "--min-width", "3", "--right-margin",
+                                 "2", "--top-cut", "2", "--bottom-cut", "1", "--width4"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  TMtkFont Font;
+  Load(Font, Box.Path("b.mtf"));
+  ASSERT_EQ(Font.Count(), 4);
+  EXPECT_EQ(Font.Height, 19 + 2 - 2 - 1);
+  EXPECT_EQ(Font.GetGlyph(2)->Width(), 0);  // DejaVu lacks U+4E2D
+  for (int I : {0, 1, 3}) EXPECT_EQ(Font.GetGlyph(I)->Width() % 4, 0) << I;
+  const TBitmap& A = *Font.GetGlyph(0);
+  EXPECT_NE(std::count(A.Pixels().begin(), A.Pixels().end(), 2), 0);  // outline
+
+  const TCliResult Shown = Generate({"-o", "c.mtf", "--table", Table(), "--preset", "9", "--face", "DejaVu Sans",
+                                     "--show-missing"});
+  ASSERT_EQ(Shown.ExitCode, 0) << Shown.Err;
+  TMtkFont Font2;
+  Load(Font2, Box.Path("c.mtf"));
+  EXPECT_GT(Font2.GetGlyph(2)->Width(), 0);
+}
+
+TEST_F(CliGenerate, TwoColourTypeTakesACommonWidth) {
+  const TCliResult R =
+      Generate({"-o", "d.mtf", "--table", Table(), "--face", "DejaVu Sans", "--type", "2color", "--outline", "2"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  TMtkFont Font;
+  Load(Font, Box.Path("d.mtf"));
+  ASSERT_EQ(Font.Count(), 0x80);
+  EXPECT_EQ(Font.BitsPerPixel, 1);
+  EXPECT_FALSE(Font.VariableWidth);
+  const int W = Font.GetGlyph(0)->Width();
+  EXPECT_EQ(W % 4, 0);
+  for (int I = 0; I < Font.Count(); ++I) ASSERT_EQ(Font.GetGlyph(I)->Width(), W) << I;
+}
+
+TEST_F(CliGenerate, TwoColourGlyphThatDoesNotFitIsNotWritten) {
+  // A wide right margin grows the widest glyph past the common width again.
+  const TCliResult R = Generate(
+      {"-o", "e.mtf", "--table", Table(), "--face", "DejaVu Sans", "--type", "2color", "--right-margin", "10"});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_NE(R.Err.find("2-colour"), std::string::npos) << R.Err;
+  EXPECT_FALSE(Box.Exists("e.mtf"));
+}
+
+TEST_F(CliGenerate, OtherFileFormsByExtension) {
+  for (const char* Name : {"f.bmp", "f.txt", "f.bin"}) {
+    const TCliResult R = Generate({"-o", Name, "--table", Table(), "--preset", "9", "--face", "DejaVu Sans"});
+    EXPECT_EQ(R.ExitCode, 0) << Name << R.Err;
+    EXPECT_TRUE(Box.Exists(Name)) << Name;
+  }
+}
+
+TEST_F(CliGenerate, Failures) {
+  const std::string T = Table();
+  const struct {
+    std::vector<std::string> Args;
+    int Code;
+    const char* Says;
+  } Cases[] = {
+      {{"-o", "x.xyz", "--table", T}, 2, "x.xyz"},
+      {{"-o", "x.mtf", "--table", T, "--outline", "101"}, 2, "outline"},
+      {{"-o", "x.mtf", "--table", T, "--type", "3color"}, 2, "type"},
+      {{"-o", "x.mtf", "--table", Box.Path("none.ini")}, 1, "none.ini"},
+      {{"-o", "x.mtf", "--table", T, "--preset", "8"}, 1, "8"},
+      {{"-o", "x.mtf", "--table", T, "--preset", "9", "--face", "DejaVu Sans", "--size", "300"}, 1,
+       "Range check error"},
+  };
+  for (const auto& C : Cases) {
+    const TCliResult R = Generate(C.Args);
+    EXPECT_EQ(R.ExitCode, C.Code) << C.Args.back() << R.Err;
+    EXPECT_NE(R.Err.find(C.Says), std::string::npos) << R.Err;
+    EXPECT_FALSE(Box.Exists("x.mtf"));
+  }
+}
+
+TEST_F(CliGenerate, PresetAbove65535IsNotWritten) {
+  const TCliResult R = Generate({"-o", "g.mtf", "--table", Table("70000"), "--preset", "9"});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_NE(R.Err.find("65535"), std::string::npos) << R.Err;
+  EXPECT_FALSE(Box.Exists("g.mtf"));
+}
+
+}  // namespace
