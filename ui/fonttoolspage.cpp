@@ -13,27 +13,22 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <new>
 
+#include "busycursor.h"
 #include "fontgenerator.h"
 #include "textfile.h"
+
+// The pictures live in the window's resources; a static library registers them by hand.
+static void InitToolResources() { Q_INIT_RESOURCE(glyphsmithwerk); }
 
 namespace gsw::ui {
 
 namespace {
-
-// The hourglass for the length of a file command, restored however the command ends.
-class TBusyCursor {
- public:
-  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 // Routes the font's format messages to Sink for one command, then puts back whatever
 // handler the window had set.
@@ -104,118 +99,12 @@ QImage ToQImage(const TBitmap& Bitmap) {
   return Image;
 }
 
-// --- button pictures: the window's own set, or drawn here when it is not linked in ---
-
-enum class TIconAction { Open, Save, Export };
-enum class TIconKind { Font, Bitmap, Text, Tiles };
-
-void DrawFolder(QPainter& P) {
-  const QColor Edge(138, 100, 17);
-  P.setPen(QPen(Edge, 1));
-  P.setBrush(QColor(232, 181, 58));
-  QPainterPath Back;
-  Back.moveTo(1.5, 9.5);
-  Back.lineTo(1.5, 21.5);
-  Back.lineTo(15.5, 21.5);
-  Back.lineTo(15.5, 11.5);
-  Back.lineTo(7.5, 11.5);
-  Back.lineTo(6.0, 9.5);
-  Back.closeSubpath();
-  P.drawPath(Back);
-  P.setBrush(QColor(247, 212, 110));
-  QPainterPath Front;
-  Front.moveTo(1.5, 21.5);
-  Front.lineTo(4.5, 14.5);
-  Front.lineTo(18.5, 14.5);
-  Front.lineTo(15.5, 21.5);
-  Front.closeSubpath();
-  P.drawPath(Front);
-}
-
-void DrawDisk(QPainter& P) {
-  P.setPen(QPen(QColor(25, 55, 120), 1));
-  P.setBrush(QColor(58, 110, 200));
-  P.drawRoundedRect(QRectF(1.5, 8.5, 14, 13), 1.5, 1.5);
-  P.setPen(Qt::NoPen);
-  P.setBrush(Qt::white);
-  P.drawRect(QRectF(4, 9, 9, 5));
-  P.setBrush(QColor(200, 210, 225));
-  P.drawRect(QRectF(5, 17, 7, 4));
-  P.setBrush(QColor(25, 55, 120));
-  P.drawRect(QRectF(9.5, 17.5, 1.5, 2.5));
-}
-
-void DrawArrowOut(QPainter& P) {
-  P.setPen(QPen(QColor(30, 130, 60), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  P.setBrush(Qt::NoBrush);
-  P.drawLine(QPointF(3, 18), QPointF(11, 10));
-  P.drawPolyline(QPolygonF({QPointF(6, 10), QPointF(11, 10), QPointF(11, 15)}));
-}
-
-void DrawBadge(QPainter& P, TIconKind Kind) {
-  const QRectF Box(11.5, 0.5, 12, 12);
-  P.setPen(QPen(QColor(60, 60, 60), 1));
-  P.setBrush(Qt::white);
-  P.drawRect(Box);
-  P.setPen(Qt::NoPen);
-  switch (Kind) {
-    case TIconKind::Font: {
-      // A pixel "A", as the fonts are pixel fonts.
-      static const char* Rows[] = {"..#..", ".#.#.", "#...#", "#####", "#...#", "#...#"};
-      P.setBrush(QColor(20, 20, 20));
-      for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 5; ++x)
-          if (Rows[y][x] == '#') P.drawRect(QRectF(13 + x * 1.8, 2 + y * 1.6, 1.8, 1.6));
-      break;
-    }
-    case TIconKind::Bitmap:
-      P.setBrush(QColor(150, 200, 240));
-      P.drawRect(QRectF(12, 1, 11, 11));
-      P.setBrush(QColor(60, 160, 70));
-      P.drawPolygon(QPolygonF({QPointF(12, 12), QPointF(16, 6), QPointF(19, 9), QPointF(21, 7), QPointF(23, 12)}));
-      P.setBrush(QColor(250, 200, 40));
-      P.drawEllipse(QPointF(20, 3.5), 1.5, 1.5);
-      break;
-    case TIconKind::Text:
-      P.setBrush(QColor(70, 70, 70));
-      for (int i = 0; i < 4; ++i) P.drawRect(QRectF(13.5, 2.5 + i * 2.5, i % 2 ? 6 : 8, 1.2));
-      break;
-    case TIconKind::Tiles:
-      for (int i = 0; i < 4; ++i) {
-        P.setBrush(i % 3 ? QColor(150, 200, 240) : QColor(60, 160, 70));
-        P.drawRect(QRectF(12.5 + (i % 2) * 5.5, 1.5 + (i / 2) * 5.5, 4.5, 4.5));
-      }
-      break;
-  }
-}
-
-QIcon ToolIcon(const char* Resource, TIconAction Action, TIconKind Kind) {
-  QIcon Icon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(Resource)));
-  if (!Icon.isNull()) return Icon;
-  for (int Size : {24, 48}) {
-    QPixmap Pixmap(Size, Size);
-    Pixmap.fill(Qt::transparent);
-    QPainter P(&Pixmap);
-    P.setRenderHint(QPainter::Antialiasing);
-    P.scale(Size / 24.0, Size / 24.0);
-    switch (Action) {
-      case TIconAction::Open: DrawFolder(P); break;
-      case TIconAction::Save: DrawDisk(P); break;
-      case TIconAction::Export: DrawFolder(P); DrawArrowOut(P); break;
-    }
-    DrawBadge(P, Kind);
-    P.end();
-    Icon.addPixmap(Pixmap);
-  }
-  return Icon;
-}
-
 const QString AllFiles = QStringLiteral("All Files (*.*)|*.*");
 
 }  // namespace
 
 TFontToolsPage::TFontToolsPage(IFontToolsHost& Host, QWidget* Parent) : QWidget(Parent), Host(Host) {
-  setObjectName(QStringLiteral("tsTools"));
+  setObjectName(QStringLiteral("ToolsPage"));
   CreateControls();
   PlaceControls();
   ConnectControls();
@@ -223,6 +112,7 @@ TFontToolsPage::TFontToolsPage(IFontToolsHost& Host, QWidget* Parent) : QWidget(
 }
 
 void TFontToolsPage::CreateControls() {
+  InitToolResources();
   gbImportExport = new QGroupBox(QStringLiteral("Import && Export"), this);
   gbImportExport->setObjectName(QStringLiteral("gbImportExport"));
   struct TButton {
@@ -230,25 +120,22 @@ void TFontToolsPage::CreateControls() {
     const char* Name;
     const char* Hint;
     const char* Picture;
-    TIconAction Action;
-    TIconKind Kind;
   };
   const TButton Buttons[] = {
-      {&btnOpenMTF, "btnOpenMTF", "Open Mediatek Font...", "openmtf", TIconAction::Open, TIconKind::Font},
-      {&btnSaveMTF, "btnSaveMTF", "Save Mediatek Font...", "savemtf", TIconAction::Save, TIconKind::Font},
-      {&btnOpenBMP, "btnOpenBMP", "Import from BMP...", "importbmp", TIconAction::Open, TIconKind::Bitmap},
-      {&btnSaveBMP, "btnSaveBMP", "Export to BMP...", "exportbmp", TIconAction::Save, TIconKind::Bitmap},
-      {&btnExportSeparateBMP, "btnExportSeparateBMP", "Export Characters to Separate BMPs...", "exportbmps", TIconAction::Export,
-       TIconKind::Tiles},
-      {&btnOpenTXT, "btnOpenTXT", "Import from Pixtext Text format...", "importtxt", TIconAction::Open, TIconKind::Text},
-      {&btnSaveTXT, "btnSaveTXT", "Export to Pixtext Text format...", "exporttxt", TIconAction::Save, TIconKind::Text},
+      {&btnOpenMTF, "btnOpenMTF", "Open Mediatek Font...", "openmtf"},
+      {&btnSaveMTF, "btnSaveMTF", "Save Mediatek Font...", "savemtf"},
+      {&btnOpenBMP, "btnOpenBMP", "Import from BMP...", "importbmp"},
+      {&btnSaveBMP, "btnSaveBMP", "Export to BMP...", "exportbmp"},
+      {&btnExportSeparateBMP, "btnExportSeparateBMP", "Export Characters to Separate BMPs...", "exportbmps"},
+      {&btnOpenTXT, "btnOpenTXT", "Import from Pixtext Text format...", "importtxt"},
+      {&btnSaveTXT, "btnSaveTXT", "Export to Pixtext Text format...", "exporttxt"},
   };
   for (const auto& B : Buttons) {
     auto* Button = new QToolButton(gbImportExport);
     Button->setObjectName(QString::fromLatin1(B.Name));
     Button->setToolTip(QString::fromLatin1(B.Hint));
     Button->setAccessibleName(Button->toolTip());
-    Button->setIcon(ToolIcon(B.Picture, B.Action, B.Kind));
+    Button->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(B.Picture))));
     Button->setIconSize(QSize(20, 20));
     Button->setFixedSize(28, 28);
     *B.Member = Button;
