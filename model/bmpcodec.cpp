@@ -152,13 +152,10 @@ TBmpImage DecodeBmp(const uint8_t* Data, size_t Size, const std::string& Name) {
   TBmpImage Result;
   Result.BitsPerPixel = Info.BitsPerPixel;
   switch (Info.BitsPerPixel) {
-    case 8: break;
     // Depth 0 carries an embedded JPEG or PNG.
-    case 0: case 1: case 2: case 4: case 16: case 24: case 32: return Result;
+    case 0: case 1: case 2: case 4: case 8: case 16: case 24: case 32: break;
     default: Fail(Name, "unsupported bit depth " + std::to_string(Info.BitsPerPixel));
   }
-  if (Info.Compression != BiRgb && Info.Compression != BiRle8)
-    Fail(Name, "compression type " + std::to_string(Info.Compression) + " is not supported for 8 bits per pixel");
   if (Info.Width <= 0 || Info.Height == 0 || Info.Height == std::numeric_limits<int32_t>::min())
     Fail(Name, "invalid image size " + std::to_string(Info.Width) + " x " + std::to_string(Info.Height));
   const bool TopDown = Info.Height < 0;
@@ -174,14 +171,21 @@ TBmpImage DecodeBmp(const uint8_t* Data, size_t Size, const std::string& Name) {
     Fail(Name, "the pixel data offset " + std::to_string(OffBits) + " lies past the end of the file (" +
                    std::to_string(Size) + " bytes)");
 
+  // Rows are padded to 4 bytes; the last row's padding is not needed, some writers
+  // leave it out.
+  const uint64_t RowBytes = (static_cast<uint64_t>(W) * static_cast<uint64_t>(Info.BitsPerPixel) + 7) / 8;
+  const uint64_t Stride = (RowBytes + 3) & ~uint64_t(3);
+  const bool Uncompressed = Info.Compression == BiRgb;
+  if (Uncompressed && Stride * static_cast<uint64_t>(H - 1) + RowBytes > Size - OffBits)
+    Fail(Name, "the pixel data is truncated");
+  if (Info.BitsPerPixel != 8) return Result;
+  if (!Uncompressed && Info.Compression != BiRle8)
+    Fail(Name, "compression type " + std::to_string(Info.Compression) + " is not supported for 8 bits per pixel");
+
   TBitmap Bitmap(static_cast<int>(W), static_cast<int>(H), ReadColourTable(Data, TableStart, OffBits, Info));
   if (Info.Compression == BiRle8) {
     DecodeRle8(Data, OffBits, Size, TopDown, Bitmap, Name);
   } else {
-    const uint64_t Stride = (static_cast<uint64_t>(W) + 3) & ~uint64_t(3);
-    // The last row's padding is not needed: some writers leave it out.
-    const uint64_t Needed = Stride * static_cast<uint64_t>(H - 1) + static_cast<uint64_t>(W);
-    if (Needed > Size - OffBits) Fail(Name, "the pixel data is truncated");
     for (int64_t Y = 0; Y < H; ++Y) {
       const uint8_t* Src = Data + OffBits + Stride * static_cast<uint64_t>(Y);
       std::memcpy(Bitmap.ScanLine(static_cast<int>(TopDown ? Y : H - 1 - Y)), Src, static_cast<size_t>(W));

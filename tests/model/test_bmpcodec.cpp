@@ -155,6 +155,7 @@ TEST(BmpCodec, BrokenFilesAreReportedWithTheirName) {
       {"signature", NotBmp, "not a BMP"},
       {"header cut", std::vector<uint8_t>(GoodBytes.begin(), GoodBytes.begin() + 30), "truncated"},
       {"pixels cut", Truncated, "truncated"},
+      {"24-bit pixels cut", With([](TBmpSpec& S) { S.BitsPerPixel = 24; S.PixelData.resize(12); }), "truncated"},
       {"header size", With([](TBmpSpec& S) { S.HeaderSize = 41; }), "header size"},
       {"depth", With([](TBmpSpec& S) { S.BitsPerPixel = 7; }), "bit depth"},
       {"compression", With([](TBmpSpec& S) { S.Compression = 3; }), "compression"},
@@ -182,7 +183,7 @@ TEST(BmpCodec, BrokenFilesAreReportedWithTheirName) {
 // Every prefix of real files either decodes or is refused; never a read past the end
 // (the sanitizer build checks the reads).
 TEST(BmpCodec, EveryTruncationIsHandled) {
-  for (const char* Name : {"im-bmp3.bmp", "im-bmp3-rle8.bmp", "im-bmp2.bmp"}) {
+  for (const char* Name : {"im-bmp3.bmp", "im-bmp3-rle8.bmp", "im-bmp2.bmp", "im-24bit.bmp"}) {
     const std::string All = ReadWholeFile(FixtureDir + Name);
     for (size_t N = 0; N < All.size(); ++N) {
       std::vector<uint8_t> Part(All.begin(), All.begin() + static_cast<std::ptrdiff_t>(N));
