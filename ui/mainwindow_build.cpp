@@ -99,7 +99,13 @@ TfrmMain::TfrmMain(std::unique_ptr<IDialogs> Dialogs, QWidget* Parent)
   const QString Beside = QDir(QCoreApplication::applicationDirPath())
                              .filePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
                                        QStringLiteral(".ini"));
-  StartupTableFiles << Beside << QDir(QStringLiteral(GSW_DATADIR)).filePath(QStringLiteral("glyphsmithwerk.ini"));
+  // Installed: the data folder beside bin/ (wherever the tree was installed to), then the
+  // one the build was configured for.
+  const QString Relative = QDir(QCoreApplication::applicationDirPath())
+                               .filePath(QStringLiteral("../share/glyphsmithwerk/glyphsmithwerk.ini"));
+  StartupTableFiles << Beside << QDir::cleanPath(Relative)
+                    << QDir(QStringLiteral(GSW_DATADIR)).filePath(QStringLiteral("glyphsmithwerk.ini"));
+  StartupTableFiles.removeDuplicates();
 
   // Tahoma is seldom installed: start with the face that is drawn in its place, so the
   // face named in the options and the file name is the face of the glyphs.

@@ -64,8 +64,6 @@ const char* const TableText =
     "[2]\nDescription=Beyond the codes\nMAX=70000\n"
     "[3]\nDescription=Western\nMAX=$FF\n";
 
-int RoundUpTo4(int V) { return (V + 3) / 4 * 4; }
-
 QByteArray ReadAll(const QString& Path) {
   QFile File(Path);
   return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
