@@ -12,6 +12,8 @@
 #include "fileforms.h"
 #include "fontgenerator.h"
 #include "gswerror.h"
+#include "optionsimport.h"
+#include "optionsrecord.h"
 
 namespace gsw::cli {
 
@@ -54,7 +56,24 @@ struct TGenerateCommand {
   int32_t Preset = 0;
   CLI::Option* OptPreset = nullptr;
   TGenerationArgs Generation;
+  bool OptionsBlock = false;
+  std::string Like;
 };
+
+// The options a saved font carries (its block, else its name), over the defaults.
+TGenerationOptions OptionsLike(const std::string& FileName, TImportedOptions& Imported) {
+  try {
+    Imported = ImportOptions(FileName, InstalledFaces());
+  } catch (const EOptionsImportError& E) {
+    throw EGswError(WithFileName(FileName, std::string("the options in its name cannot be read: ") + E.what()));
+  }
+  if (Imported.Source == TOptionsSource::None)
+    throw EGswError(WithFileName(FileName, "no generation options: the file has no options block, and its name "
+                                           "holds no options description"));
+  TGenerationOptions Options;
+  ApplyImportedOptions(Imported, Options);
+  return Options;
+}
 
 // The flags that describe the font and its shaping, with the window's defaults.
 void AddGenerationFlags(CLI::App& Command, TGenerationArgs& A) {
@@ -151,10 +170,17 @@ class TProgressBar {
 int RoundUpTo4(int Value) { return Value % 4 == 0 ? Value : Value + 4 - Value % 4; }
 
 int RunGenerate(const TGenerateCommand& Cmd) {
-  const TFontFileForm* Form = FormForFile(Cmd.Out);
+  // An existing folder gets the file name the window proposes: the options description.
+  std::error_code FolderError;
+  const bool OutIsFolder = std::filesystem::is_directory(Cmd.Out, FolderError);
+  const TFontFileForm* Mediatek = FormForFile("font.mtf");
+  const TFontFileForm* Form = OutIsFolder ? Mediatek : FormForFile(Cmd.Out);
   if (!Form)
     return UsageError("generate: cannot tell the file form of \"" + Cmd.Out + "\" from its extension (known: " +
                           KnownExtensions() + ")",
+                      GenerateUsage);
+  if (Cmd.OptionsBlock && Form != Mediatek)
+    return UsageError("generate: only Mediatek font files (.mtf, .bin) carry an options block, not \"" + Cmd.Out + "\"",
                       GenerateUsage);
 
   TConversionTable Table;
@@ -173,13 +199,18 @@ int RunGenerate(const TGenerateCommand& Cmd) {
   }
   LoadPreset(Table, Section);
 
-  TGenerationOptions Options;
+  TImportedOptions Imported;
+  TGenerationOptions Options = Cmd.Like.empty() ? TGenerationOptions() : OptionsLike(Cmd.Like, Imported);
   ApplyGenerationFlags(Cmd.Generation, Options);
 
   TFontGenerator Generator;
   // The face named in the options is the face that really draws.
   const std::string Face = Generator.Rasteriser().ResolveFace(Options.FaceName);
-  if (Face != Options.FaceName && Cmd.Generation.OptFace && Cmd.Generation.OptFace->count() > 0)
+  const bool FaceGiven = Cmd.Generation.OptFace && Cmd.Generation.OptFace->count() > 0;
+  if (!FaceGiven && Imported.Source == TOptionsSource::FileName && !Imported.HasFace)
+    std::cerr << "glyphsmithwerk-cli: note: the name of \"" << Cmd.Like << "\" names no installed face; using '"
+              << Face << "'\n";
+  else if (Face != Options.FaceName && (FaceGiven || Imported.Source == TOptionsSource::Block))
     std::cerr << "glyphsmithwerk-cli: note: face '" << Options.FaceName << "' is not installed; using '" << Face
               << "'\n";
   Options.FaceName = Face;
@@ -212,8 +243,19 @@ int RunGenerate(const TGenerateCommand& Cmd) {
   }
   if (Font.Count() == 0)
     return Failure("glyphsmithwerk-cli: generate: the preset gives no glyphs; \"" + Cmd.Out + "\" was not written");
-  Form->Write(Font, Cmd.Out, CreatorTag, TByteArray());
+  // Built before anything is written: a value that does not fit the block stops the save.
+  const TByteArray Block = Cmd.OptionsBlock ? BuildOptionsBlock(Options) : TByteArray();
+  std::string OutFile = Cmd.Out;
+  if (OutIsFolder) {
+    const std::string Name = BuildOptionsDescription(Options, Generator.FontHeight) + ".mtf";
+    // A face name must not lead the file into another folder.
+    if (Name.find('/') != std::string::npos)
+      throw EGswError("The proposed file name \"" + Name + "\" holds a \"/\"; give the output file with -o");
+    OutFile = (std::filesystem::path(Cmd.Out) / Name).string();
+  }
+  Form->Write(Font, OutFile, CreatorTag, Block);
   std::cout << Generator.StatusText() << "\n";
+  if (OutIsFolder) std::cout << "Written to \"" << OutFile << "\"\n";
   return 0;
 }
 
@@ -222,10 +264,21 @@ int RunGenerate(const TGenerateCommand& Cmd) {
 void AddGenerateCommand(CLI::App& App, TRun& Run) {
   auto Cmd = std::make_shared<TGenerateCommand>();
   CLI::App* Command = App.add_subcommand("generate", "Generate a font from an installed face and write it");
-  Command->add_option("-o,--output", Cmd->Out, "Output file; its extension chooses the file form")->required();
+  Command
+      ->add_option("-o,--output", Cmd->Out,
+                   "Output file, its extension choosing the file form; or an existing folder, where the file is "
+                   "named by the options description plus .mtf")
+      ->required();
   Command->add_option("--table", Cmd->TableFile, "Conversion table (default: the one shipped with the program)");
   Cmd->OptPreset = Command->add_option("--preset", Cmd->Preset, "Preset section number (default: the first)");
   AddGenerationFlags(*Command, Cmd->Generation);
+  Command->add_flag("--options-block", Cmd->OptionsBlock,
+                    "Store the generation options in the file, after the creator tag (Mediatek fonts only)");
+  Command
+      ->add_option("--like", Cmd->Like,
+                   "Start from the generation options of a font saved by Glyphsmithwerk (its options block, else "
+                   "its name); the other flags given change them")
+      ->check(CLI::ExistingFile);
   Command->callback([&Run, Cmd] { Run = [Cmd] { return RunGenerate(*Cmd); }; });
 }
 
