@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "clirun.h"
+#include "optionsimport.h"
 #include "optionsrecord.h"
 
 using namespace gsw;
@@ -97,4 +101,112 @@ TEST_F(CliOptions, ErrorsNameTheFileAndTheProblem) {
   R = Run({"options", Sandbox.Path("missing.mtf")});
   EXPECT_EQ(R.ExitCode, 1);
   EXPECT_NE(R.Err.find("missing.mtf"), std::string::npos) << R.Err;
+}
+
+// generate: the options travel into the saved font and come back with --like.
+class CliGenerateOptions : public CliOptions {
+ protected:
+  void SetUp() override {
+    Table = Write("table.ini", "[1]\nDescription=ASCII\nMAX=0x7E\n");
+    std::filesystem::create_directories(Sandbox.Path("out"));
+  }
+  std::vector<std::string> Written() const {
+    std::vector<std::string> Names;
+    for (const auto& Entry : std::filesystem::directory_iterator(Sandbox.Path("out")))
+      Names.push_back(Entry.path().filename().string());
+    std::sort(Names.begin(), Names.end());
+    return Names;
+  }
+  static TGenerationOptions BlockOf(const std::string& File) {
+    TOptionsRecord Rec{};
+    std::string Face;
+    EXPECT_TRUE(FindOptionsBlock(gsw::testing::TCliSandbox::Read(File), Rec, Face)) << File;
+    TGenerationOptions Options;
+    ApplyImportedOptions(ImportOptionsFromBlock(Rec, Face), Options);
+    return Options;
+  }
+  std::string Table;
+};
+
+TEST_F(CliGenerateOptions, FolderNameBlockAndLike) {
+  TCliResult R = Run({"generate", "--table", Table, "-o", Sandbox.Path("out"), "--face", "DejaVu Sans", "--bold",
+                      "--size", "14", "--outline", "1", "--cut", "--min-width", "3", "--top-cut", "2",
+                      "--options-block"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  std::vector<std::string> Names = Written();
+  ASSERT_EQ(Names.size(), 1u);
+  const std::string First = Names[0];
+  // "[n pix]" depends on the face's metrics; the rest is fixed.
+  EXPECT_EQ(First.rfind("DejaVu Sans Bold 14 [", 0), 0u) << First;
+  const std::string Tail = " pix] [Spc 8] [Outline 1] [CutLR MinWidth 3] [TopCut 2] [4Color VarW].mtf";
+  ASSERT_GT(First.size(), Tail.size());
+  EXPECT_EQ(First.substr(First.size() - Tail.size()), Tail);
+
+  TGenerationOptions Expected;
+  Expected.FaceName = "DejaVu Sans";
+  Expected.Bold = true;
+  Expected.Size = 14;
+  Expected.Outline = 1;
+  Expected.ExtraNarrow = true;
+  Expected.MinWidth = 3;
+  Expected.TopCutOn = true;
+  Expected.TopCut = 2;
+  // The block follows the creator tag.
+  const std::string Bytes = gsw::testing::TCliSandbox::Read(Sandbox.Path("out/" + First));
+  const TByteArray Block = BuildOptionsBlock(Expected);
+  EXPECT_NE(Bytes.find(std::string(CreatorTag) + std::string(Block.begin(), Block.end())), std::string::npos);
+  EXPECT_EQ(Bytes.size() % 4, 0u);
+
+  // Regenerated at another size from the block; everything else stays.
+  R = Run({"generate", "--table", Table, "--like", Sandbox.Path("out/" + First), "--size", "20", "-o",
+           Sandbox.Path("out"), "--options-block"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  Names = Written();
+  ASSERT_EQ(Names.size(), 2u);
+  const std::string Second = Names[0] == First ? Names[1] : Names[0];
+  EXPECT_EQ(Second.rfind("DejaVu Sans Bold 20 [", 0), 0u) << Second;
+  Expected.Size = 20;
+  EXPECT_EQ(BlockOf(Sandbox.Path("out/" + Second)), Expected);
+}
+
+TEST_F(CliGenerateOptions, LikeTakesTheNameWhenThereIsNoBlock) {
+  // Without --options-block the file carries no block, only its name.
+  TCliResult R = Run({"generate", "--table", Table, "-o", Sandbox.Path("out"), "--face", "DejaVu Sans", "--size",
+                      "12", "--width4", "--right-margin", "2"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  ASSERT_EQ(Written().size(), 1u);
+  const std::string First = Sandbox.Path("out/" + Written()[0]);
+  EXPECT_EQ(gsw::testing::TCliSandbox::Read(First).find("FONT_INFO"), std::string::npos);
+
+  R = Run({"generate", "--table", Table, "--like", First, "--italic", "-o", Sandbox.Path("next.mtf"),
+           "--options-block"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  TGenerationOptions Expected;
+  Expected.FaceName = "DejaVu Sans";
+  Expected.Size = 12;
+  Expected.Italic = true;
+  Expected.Width4 = true;
+  Expected.RightMarginOn = true;
+  Expected.RightMargin = 2;
+  EXPECT_EQ(BlockOf(Sandbox.Path("next.mtf")), Expected);
+}
+
+TEST_F(CliGenerateOptions, RefusalsWriteNothing) {
+  TCliResult R = Run({"generate", "--table", Table, "-o", Sandbox.Path("font.bmp"), "--options-block"});
+  EXPECT_EQ(R.ExitCode, 2);
+  EXPECT_NE(R.Err.find("options block"), std::string::npos) << R.Err;
+  EXPECT_FALSE(Sandbox.Exists("font.bmp"));
+
+  const std::string Plain = Write("plain.mtf", "FON");
+  R = Run({"generate", "--table", Table, "--like", Plain, "-o", Sandbox.Path("font.mtf")});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_NE(R.Err.find("plain.mtf"), std::string::npos) << R.Err;
+  EXPECT_NE(R.Err.find("no generation options"), std::string::npos) << R.Err;
+  EXPECT_FALSE(Sandbox.Exists("font.mtf"));
+
+  const std::string Huge = Write("DejaVu Sans 12 [14 pix] [Spc 99999999999].mtf", "FON");
+  R = Run({"generate", "--table", Table, "--like", Huge, "-o", Sandbox.Path("font.mtf")});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_NE(R.Err.find("'99999999999' is not a valid integer value"), std::string::npos) << R.Err;
+  EXPECT_FALSE(Sandbox.Exists("font.mtf"));
 }
