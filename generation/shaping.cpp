@@ -52,14 +52,17 @@ void OutlineGlyph(TBitmap& Bitmap, uint8_t OutlineIdx, uint8_t TextIndex, int Wi
     const uint8_t* Row = Bitmap.ScanLine(Y);
     uint64_t* F = &Front[static_cast<size_t>(Y) * Words];
     uint64_t* Bl = &Blocked[static_cast<size_t>(Y) * Words];
-    for (int X = 0; X < W; ++X) {
-      const uint64_t Bit = uint64_t{1} << (X & 63);
-      if (Row[X] == TextIndex) {
-        F[X >> 6] |= Bit;
-        Bl[X >> 6] |= Bit;
-      } else if (Row[X] == OutlineIdx) {
-        Bl[X >> 6] |= Bit;
+    for (size_t I = 0; I < Words; ++I) {
+      const uint8_t* P = Row + I * 64;
+      const int Count = std::min(64, W - static_cast<int>(I * 64));
+      uint64_t T = 0;
+      uint64_t O = 0;
+      for (int B = 0; B < Count; ++B) {
+        T |= static_cast<uint64_t>(P[B] == TextIndex) << B;
+        O |= static_cast<uint64_t>(P[B] == OutlineIdx) << B;
       }
+      F[I] = T;
+      Bl[I] = T | O;
     }
   }
 
