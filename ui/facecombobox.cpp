@@ -17,6 +17,16 @@ QFont FontOfFace(const QFont& Base, const QString& Face) {
   return Font;
 }
 
+// A face that cannot draw its own name (a CJK fallback face without Latin letters)
+// shows the name in the list's font rather than as empty boxes.
+QFont DisplayFont(const QFont& Base, const QString& Face) {
+  QFont Font = FontOfFace(Base, Face);
+  const QFontMetrics Metrics(Font);
+  for (const QChar C : Face)
+    if (!C.isSpace() && !Metrics.inFont(C)) return Base;
+  return Font;
+}
+
 }  // namespace
 
 void TFaceItemDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option,
@@ -29,7 +39,7 @@ void TFaceItemDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Opt
   QStyle* Style = Widget ? Widget->style() : nullptr;
   if (Style) Style->drawControl(QStyle::CE_ItemViewItem, &Opt, Painter, Widget);
   Painter->save();
-  Painter->setFont(FontOfFace(Option.font, Face));
+  Painter->setFont(DisplayFont(Option.font, Face));
   Painter->setPen(Opt.palette.color(QPalette::Normal, (Opt.state & QStyle::State_Selected)
                                                           ? QPalette::HighlightedText
                                                           : QPalette::Text));
@@ -39,7 +49,7 @@ void TFaceItemDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Opt
 
 QSize TFaceItemDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
   QSize Size = QStyledItemDelegate::sizeHint(Option, Index);
-  const QFontMetrics Metrics(FontOfFace(Option.font, Index.data().toString()));
+  const QFontMetrics Metrics(DisplayFont(Option.font, Index.data().toString()));
   Size.setHeight(Metrics.boundingRect(QStringLiteral("Wg")).height() + 2);
   Size.setWidth(std::max(Size.width(), Metrics.horizontalAdvance(Index.data().toString()) + 8));
   return Size;
@@ -72,7 +82,7 @@ void TFaceComboBox::paintEvent(QPaintEvent*) {
   Painter.drawControl(QStyle::CE_ComboBoxLabel, Opt);
   if (Face.isEmpty()) return;
   const QRect Field = style()->subControlRect(QStyle::CC_ComboBox, &Opt, QStyle::SC_ComboBoxEditField, this);
-  Painter.setFont(FaceFont(Face));
+  Painter.setFont(DisplayFont(font(), Face));
   Painter.setPen(palette().color(QPalette::ButtonText));
   Painter.drawText(Field.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Face);
 }
