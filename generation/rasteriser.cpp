@@ -96,10 +96,6 @@ class TFreeTypeRasteriser final : public IRasteriser {
       throw EGswError("No font file found for '" + Font.FaceName + "'");
     int Index = 0;
     FcPatternGetInteger(Match.get(), FC_INDEX, 0, &Index);
-    int Weight = FC_WEIGHT_REGULAR;
-    FcPatternGetInteger(Match.get(), FC_WEIGHT, 0, &Weight);
-    int Slant = FC_SLANT_ROMAN;
-    FcPatternGetInteger(Match.get(), FC_SLANT, 0, &Slant);
 
     const std::string FileName(reinterpret_cast<const char*>(File));
     if (!FFace || FileName != FFaceFile || Index != FFaceIndex) {
@@ -114,8 +110,14 @@ class TFreeTypeRasteriser final : public IRasteriser {
       FT_Select_Charmap(Face, FT_ENCODING_UNICODE);
     }
 
-    FSynthBold = Font.Bold && Weight < FC_WEIGHT_DEMIBOLD;
-    FSynthItalic = Font.Italic && Slant == FC_SLANT_ROMAN;
+    // fontconfig's configuration may dress a regular face up as bold or italic; the face's
+    // own flags tell what it really is.
+    const auto* FaceOs2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(FFace.get(), FT_SFNT_OS2));
+    const bool FaceBold = (FFace->style_flags & FT_STYLE_FLAG_BOLD) != 0 ||
+                          (FaceOs2 && FaceOs2->version != 0xFFFF && FaceOs2->usWeightClass >= 600);
+    const bool FaceItalic = (FFace->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    FSynthBold = Font.Bold && !FaceBold;
+    FSynthItalic = Font.Italic && !FaceItalic;
     SetSize(Font.Size, Font.FaceName);
     FLoadFlags = FT_LOAD_TARGET_MONO;
     if (FSynthBold || FSynthItalic) FLoadFlags |= FT_LOAD_NO_BITMAP;

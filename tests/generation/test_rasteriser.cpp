@@ -135,6 +135,31 @@ TEST_F(RasteriserTest, BoldAndItalicChangeTheShape) {
   EXPECT_FALSE(Italic.SamePixels(Regular));
 }
 
+TEST_F(RasteriserTest, StylesTheFamilyLacksAreSynthesised) {
+  // WenQuanYi Micro Hei has one regular face only.
+  TRasterFont F;
+  F.FaceName = "WenQuanYi Micro Hei";
+  F.Size = 12;
+  R->SelectFont(F);
+  const TTextExtent Regular = R->TextExtent(0x4E2D);
+  TBitmap Plain(24, 24, nullptr, 1);
+  R->DrawChar(Plain, 2, 0, 0x4E2D, 3);
+  F.Bold = true;
+  R->SelectFont(F);
+  EXPECT_EQ(R->TextExtent(0x4E2D).Width, Regular.Width + 1);
+  EXPECT_EQ(R->TextExtent(0x4E2D).Height, Regular.Height);
+  TBitmap Bold(24, 24, nullptr, 1);
+  R->DrawChar(Bold, 2, 0, 0x4E2D, 3);
+  EXPECT_GT(CountIndex(Bold, 3), CountIndex(Plain, 3));
+  F.Bold = false;
+  F.Italic = true;
+  R->SelectFont(F);
+  EXPECT_EQ(R->TextExtent(0x4E2D).Width, Regular.Width);
+  TBitmap Italic(24, 24, nullptr, 1);
+  R->DrawChar(Italic, 2, 0, 0x4E2D, 3);
+  EXPECT_FALSE(Italic.SamePixels(Plain));
+}
+
 TEST_F(RasteriserTest, CoverageRangesFromTheCharacterMap) {
   R->SelectFont(Dejavu());
   const auto Ranges = R->UnicodeRanges();
