@@ -79,6 +79,15 @@ void BM_PlainRepaint(benchmark::State& State) {
 }
 BENCHMARK(BM_PlainRepaint)->Unit(benchmark::kMillisecond);
 
+void BM_RelayoutWindows1252(benchmark::State& State) {
+  auto Window = Windows1252Window();
+  for (auto _ : State) {
+    Window->ViewChanged = true;
+    Window->DrawFontView();
+  }
+}
+BENCHMARK(BM_RelayoutWindows1252)->Unit(benchmark::kMillisecond);
+
 void Fill13104(TMtkFont& Font) {
   Font.Clear();
   Font.Compression = 1;
