@@ -264,3 +264,21 @@ TEST(Strip, RoundTripThroughMediatekFiles) {
     }
   }
 }
+
+// A strip the program wrote, and the same strip re-encoded as RLE8 by ImageMagick (see
+// tests/fixtures/bmp/make-fixtures.sh): both import as the same font.
+TEST(Strip, StripReencodedByAnotherProgram) {
+  TMtkFont Ours;
+  Ours.LoadFromBmp(FixtureDir + "strip-3-0-5.bmp");
+  TMtkFont Theirs;
+  Theirs.LoadFromBmp(FixtureDir + "im-strip-rle8.bmp");
+  for (const TMtkFont* Font : {&Ours, &Theirs}) {
+    ExpectImportedType(*Font, 4);
+    EXPECT_EQ(WidthsOf(*Font), (std::vector<int>{3, 0, 5}));
+    EXPECT_EQ(PadsOf(*Font), (std::vector<int>{1, 1, 1}));
+  }
+  ASSERT_EQ(Ours.Count(), 3);
+  const uint8_t Row0[3] = {1, 3, 1};
+  for (int X = 0; X < 3; ++X) EXPECT_EQ(Ours.GetGlyph(0)->Pixel(X, 0), Row0[X]);
+  ExpectSameGlyphs(Ours, Theirs);
+}
