@@ -24,7 +24,14 @@ std::vector<std::string> SplitTextLines(std::string_view Text) {
   return Lines;
 }
 
-std::vector<std::string> LoadTextLines(const std::string& FileName) { return SplitTextLines(ReadWholeFile(FileName)); }
+std::vector<std::string> LoadTextLines(const std::string& FileName) {
+  const std::string Content = ReadWholeFile(FileName);
+  std::string_view Text = Content;
+  // Editors that save UTF-8 may put a byte order mark first; it would hide the first
+  // line's keyword.
+  if (Text.substr(0, 3) == "\xEF\xBB\xBF") Text.remove_prefix(3);
+  return SplitTextLines(Text);
+}
 
 std::string JoinTextLines(const std::vector<std::string>& Lines) {
   size_t Size = 0;

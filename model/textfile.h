@@ -10,7 +10,8 @@ namespace gsw {
 // Splits Text into lines; CR, LF and CR LF each end a line. A line ending at the very
 // end does not start another (empty) line.
 std::vector<std::string> SplitTextLines(std::string_view Text);
-// Reads FileName as lines; throws EGswError naming the file when it cannot be read.
+// Reads FileName as lines, without a leading UTF-8 byte order mark; throws EGswError
+// naming the file when it cannot be read.
 std::vector<std::string> LoadTextLines(const std::string& FileName);
 // Every line followed by CR LF, the last one too.
 std::string JoinTextLines(const std::vector<std::string>& Lines);

@@ -51,6 +51,12 @@ TEST(Pixtext, LinesAreWrittenWithCrLf) {
   EXPECT_EQ(ReadWholeFile(Dir.File("t.txt")), "#C 1\r\n\r\n#l  .\r\n");
 }
 
+TEST(Pixtext, ByteOrderMarkIsDropped) {
+  TTempDir Dir("gsw_pixtext");
+  SaveFileAtomically(Dir.File("bom.txt"), [](std::ostream& Out) { Out << "\xEF\xBB\xBF#F\r\n#C 1\r\n"; });
+  EXPECT_EQ(LoadTextLines(Dir.File("bom.txt")), (std::vector<std::string>{"#F", "#C 1"}));
+}
+
 TEST(Pixtext, LineEndsOnReading) {
   struct TCase {
     std::string Text;
