@@ -278,6 +278,7 @@ void TfrmMain::FillPresets() {
 }
 
 void TfrmMain::LoadConversionTable(const QString& FileName) {
+  TBusyCursor Busy;
   try {
     gsw::LoadConversionTable(Table, FileName.toStdString());
   } catch (...) {
@@ -503,6 +504,7 @@ void TfrmMain::btnImportOptionsClick() {
 
   TImportedOptions Imported;
   try {
+    TBusyCursor Busy;
     Imported = ImportOptions(File.toStdString(), Faces);
   } catch (const EOptionsImportError& Error) {
     // The face, style and size read before the failure stay in the generation font;

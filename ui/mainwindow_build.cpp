@@ -135,7 +135,15 @@ TfrmMain::TfrmMain(std::unique_ptr<IDialogs> Dialogs, QWidget* Parent)
   }
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+  // The pages and the view go first, while the fields their signals reach still exist.
+  pcMain->disconnect(this);
+  Splitter->disconnect(this);
+  FontView->OnResize = {};
+  FontView->OnPaint = {};
+  FontView->OnMouseMove = {};
+  delete Splitter;
+}
 
 void TfrmMain::CreateControls() {
   Splitter = Make<QSplitter>(this, "Splitter");

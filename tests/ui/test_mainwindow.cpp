@@ -18,6 +18,7 @@
 #include "fontgenerator.h"
 #include "fontview.h"
 #include "mainwindow.h"
+#include "qtdialogs.h"
 #include "optionsrecord.h"
 
 using namespace gsw;
@@ -598,6 +599,21 @@ class TestMainWindow : public QObject {
     QCOMPARE(Dlg->Messages.size(), 1);
     QVERIFY(Dlg->Messages[0].contains(QStringLiteral("'Western' is not a valid integer value")));
     QCOMPARE(W->cmbPresets->count(), 0);
+  }
+
+  void DialogFiltersAndDefaultExtension() {
+    struct TCase {
+      const char* Filter;
+      const char* Qt;
+    };
+    for (const TCase& C :
+         {TCase{"INI Files (*.ini)|*.ini|All Files (*.*)|*.*", "INI Files (*.ini) (*.ini);;All Files (*.*) (*.*)"},
+          TCase{"Mediatek Font or Binary File (*.mtf,*.bin)|*.mtf;*.bin|Binary File (*.bin)|*.bin",
+                "Mediatek Font or Binary File (*.mtf,*.bin) (*.mtf *.bin);;Binary File (*.bin) (*.bin)"}})
+      QCOMPARE(QtFilterOf(QLatin1String(C.Filter)), QLatin1String(C.Qt));
+    QCOMPARE(WithDefaultExt(QStringLiteral("/a/font"), QStringLiteral("mtf")), QStringLiteral("/a/font.mtf"));
+    QCOMPARE(WithDefaultExt(QStringLiteral("/a/font.bin"), QStringLiteral("mtf")), QStringLiteral("/a/font.bin"));
+    QCOMPARE(WithDefaultExt(QStringLiteral("/a.b/font"), QStringLiteral("mtf")), QStringLiteral("/a.b/font.mtf"));
   }
 
   void SwitchingBackRegeneratesFromThePreset() {
