@@ -1,5 +1,6 @@
 #include "cliutil.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "fileforms.h"
@@ -50,6 +51,20 @@ void LoadMtkBuffer(TMtkFont& Font, const std::string& FileName, const std::strin
   TErrorCapture Capture(Font);
   Font.LoadFromBuffer(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size());
   if (!Capture.Message().empty()) throw EGswError(WithFileName(FileName, Capture.Message()));
+}
+
+void SaveFontFile(const TMtkFont& Font, const std::string& FileName, const TByteArray& OptionsBlock) {
+  const TFontFileForm* Form = FormForFile(FileName);
+  if (!Form) throw EGswError(WithFileName(FileName, "unknown file form (known extensions: " + KnownExtensions() + ")"));
+  if (Font.Count() == 0) throw EGswError(WithFileName(FileName, "the font has no glyphs; nothing was written."));
+  std::error_code Ec;
+  const bool Existed = std::filesystem::exists(FileName, Ec);
+  try {
+    Form->Write(Font, FileName, CreatorTag, OptionsBlock);
+  } catch (const EGswError& E) {
+    if (!Existed) std::filesystem::remove(FileName, Ec);
+    throw EGswError(WithFileName(FileName, E.what()));
+  }
 }
 
 std::string KnownExtensions() {

@@ -20,6 +20,12 @@ void LoadFontFile(TMtkFont& Font, const std::string& FileName);
 // The same for a Mediatek font file whatever its extension, from bytes already read.
 void LoadMtkBuffer(TMtkFont& Font, const std::string& FileName, const std::string& Bytes);
 
+// Writes Font to FileName in the form its extension selects, with the creator tag and
+// OptionsBlock (forms that cannot carry them ignore them). Throws EGswError naming the
+// file for an unknown extension, a font without glyphs, the writer's refusal or a failed
+// write; a file that did not exist before is not left behind then.
+void SaveFontFile(const TMtkFont& Font, const std::string& FileName, const TByteArray& OptionsBlock = {});
+
 // The known extensions, as ".mtf, .bin, ...".
 std::string KnownExtensions();
 

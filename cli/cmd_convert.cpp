@@ -1,6 +1,5 @@
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
 #include <memory>
 
 #include "cliutil.h"
@@ -35,14 +34,10 @@ int RunConvert(const TConvertArgs& Args) {
   if (Font.Count() == 0)
     return Failure(WithFileName(Args.In, "the font has no glyphs; \"" + Args.Out + "\" was not written."));
 
-  std::error_code Ec;
-  const bool Existed = std::filesystem::exists(Args.Out, Ec);
   try {
-    OutForm->Write(Font, Args.Out, CreatorTag, {});
+    SaveFontFile(Font, Args.Out);
   } catch (const EGswError& E) {
-    // A form that failed half-way must not leave a new file behind.
-    if (!Existed) std::filesystem::remove(Args.Out, Ec);
-    return Failure(WithFileName(Args.Out, E.what()));
+    return Failure(E.what());
   }
   return 0;
 }
