@@ -174,9 +174,9 @@ TImportedOptions ImportOptionsFromName(const std::string& Name, const std::vecto
     }
     bool* const Styles[4] = {&Result.Bold, &Result.Italic, &Result.Underline, &Result.StrikeOut};
     bool IsStyle = false;
-    for (size_t S2 = 0; S2 < StyleNames.size(); ++S2)
-      if (SameTextIgnoringCase(W, StyleNames[S2])) {
-        *Styles[S2] = true;
+    for (size_t StyleIndex = 0; StyleIndex < StyleNames.size(); ++StyleIndex)
+      if (SameTextIgnoringCase(W, StyleNames[StyleIndex])) {
+        *Styles[StyleIndex] = true;
         IsStyle = true;
         break;
       }
