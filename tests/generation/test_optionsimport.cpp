@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "conversiontable.h"
@@ -30,7 +31,7 @@ std::string BlockText(const TGenerationOptions& Options) {
 class TTempDir {
  public:
   TTempDir() {
-    Path = fs::temp_directory_path() / ("gsw-optionsimport-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+    Path = fs::temp_directory_path() / ("gsw-optionsimport-" + std::to_string(::getpid()) +
                                         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Path);
     fs::create_directories(Path);
