@@ -125,14 +125,19 @@ void BM_Generate(benchmark::State& State, const TCase& Case, bool Shaped) {
   }
 }
 
-// Keeps each benchmark's CPU time per iteration (the machine may be shared) for the ratios.
+// Keeps each benchmark's least CPU time per iteration over its repetitions for the ratios:
+// on a shared machine the least is the one least disturbed.
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> Times;
   void ReportRuns(const std::vector<Run>& Runs) override {
-    for (const Run& R : Runs)
-      if (R.run_type == Run::RT_Iteration && R.iterations > 0)
-        Times[R.benchmark_name()] = R.cpu_accumulated_time / static_cast<double>(R.iterations);
+    for (const Run& R : Runs) {
+      if (R.run_type != Run::RT_Iteration || R.iterations <= 0) continue;
+      const double Time = R.cpu_accumulated_time / static_cast<double>(R.iterations);
+      const std::string Name = R.run_name.function_name;
+      const auto It = Times.find(Name);
+      if (It == Times.end() || Time < It->second) Times[Name] = Time;
+    }
     ConsoleReporter::ReportRuns(Runs);
   }
 };
@@ -141,11 +146,15 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   for (const TCase& Case : Cases()) {
-    benchmark::RegisterBenchmark(("bare/" + Case.Name).c_str(), BM_BareLoop, Case)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("bare/" + Case.Name).c_str(), BM_BareLoop, Case)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5);
     benchmark::RegisterBenchmark(("run/" + Case.Name).c_str(), BM_Generate, Case, false)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5);
     benchmark::RegisterBenchmark(("run_outline2_cut_margin/" + Case.Name).c_str(), BM_Generate, Case, true)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5);
   }
   benchmark::Initialize(&argc, argv);
   TRatioReporter Reporter;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "fontgenerator.h"
 #include "gswerror.h"
@@ -22,6 +25,26 @@ uint16_t ToWord(long long Value) {
 }
 
 uint16_t MaxWord(uint16_t A, uint16_t B) { return A > B ? A : B; }
+
+// Bit b set where P[b] == Value, for Count <= 64 bytes; Readable bytes from P may be read
+// (the rest of the bitmap), so short rows take whole 16-byte steps too.
+uint64_t EqualMask(const uint8_t* P, int Count, size_t Readable, uint8_t Value) {
+  uint64_t Mask = 0;
+  int B = 0;
+#if defined(__SSE2__)
+  const __m128i V = _mm_set1_epi8(static_cast<char>(Value));
+  for (; B < Count && Readable >= static_cast<size_t>(B) + 16; B += 16) {
+    const __m128i X = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + B));
+    uint32_t Bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(X, V)));
+    if (Count - B < 16) Bits &= (1u << (Count - B)) - 1;
+    Mask |= static_cast<uint64_t>(Bits) << B;
+  }
+#else
+  (void)Readable;
+#endif
+  for (; B < Count; ++B) Mask |= static_cast<uint64_t>(P[B] == Value) << B;
+  return Mask;
+}
 
 }  // namespace
 
@@ -48,6 +71,7 @@ void OutlineGlyph(TBitmap& Bitmap, uint8_t OutlineIdx, uint8_t TextIndex, int Wi
   Column.assign(Words, 0);
   const uint64_t LastMask = W % 64 == 0 ? ~uint64_t{0} : (uint64_t{1} << (W % 64)) - 1;
 
+  const uint8_t* End = Bitmap.Pixels().data() + Bitmap.Pixels().size();
   for (int Y = 0; Y < H; ++Y) {
     const uint8_t* Row = Bitmap.ScanLine(Y);
     uint64_t* F = &Front[static_cast<size_t>(Y) * Words];
@@ -55,14 +79,10 @@ void OutlineGlyph(TBitmap& Bitmap, uint8_t OutlineIdx, uint8_t TextIndex, int Wi
     for (size_t I = 0; I < Words; ++I) {
       const uint8_t* P = Row + I * 64;
       const int Count = std::min(64, W - static_cast<int>(I * 64));
-      uint64_t T = 0;
-      uint64_t O = 0;
-      for (int B = 0; B < Count; ++B) {
-        T |= static_cast<uint64_t>(P[B] == TextIndex) << B;
-        O |= static_cast<uint64_t>(P[B] == OutlineIdx) << B;
-      }
+      const size_t Readable = End - P;
+      const uint64_t T = EqualMask(P, Count, Readable, TextIndex);
       F[I] = T;
-      Bl[I] = T | O;
+      Bl[I] = T | EqualMask(P, Count, Readable, OutlineIdx);
     }
   }
 
