@@ -58,6 +58,32 @@ TEST(OutlineGlyph, MatchesTheDistanceRuleOnMixedShapes) {
   }
 }
 
+TEST(OutlineGlyph, MatchesTheDistanceRuleAcrossWideRows) {
+  // Text next to the 64-column boundaries of wide rows, with second-background pixels.
+  TBitmap In(150, 7, nullptr, 1);
+  unsigned Seed = 12345;
+  for (uint8_t& P : In.Pixels()) {
+    Seed = Seed * 1103515245u + 12345u;
+    const unsigned R = (Seed >> 16) % 40;
+    P = R == 0 ? 3 : (R == 1 ? 0 : 1);
+  }
+  for (int X : {0, 63, 64, 127, 128, 149}) In.SetPixel(X, 3, 3);
+  for (int Width : {1, 2, 3}) {
+    TBitmap B = In;
+    OutlineGlyph(B, 2, 3, Width);
+    EXPECT_EQ(Picture(B), Picture(OutlineByDefinition(In, 2, 3, Width))) << "width " << Width;
+  }
+}
+
+TEST(OutlineGlyph, OldOutlinePixelsDoNotGrowARing) {
+  // Only pixels changed by a ring seed the next one.
+  TBitmap B(4, 1, nullptr, 1);
+  B.SetPixel(0, 0, 3);
+  B.SetPixel(1, 0, 2);
+  OutlineGlyph(B, 2, 3, 2);
+  EXPECT_EQ(Picture(B), "3211");
+}
+
 TEST(OutlineGlyph, EdgePixelGetsOutlineInsideOnly) {
   TBitmap B = Blank(3, 3, 1);
   B.SetPixel(0, 0, 3);
