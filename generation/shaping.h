@@ -44,8 +44,10 @@ TRenderContext MakeRenderContext(IRasteriser& Rasteriser, const TGenerationOptio
 // ("Range check error") when a width or height leaves 16 bits.
 void RenderGlyph(TRenderContext& Context, bool IsDigit);
 
-// Every non-TextIndex pixel within Chebyshev distance 1..Width of a TextIndex pixel
-// becomes OutlineIndex; grown ring by ring, in time proportional to the area.
+// Grows Width rings of OutlineIndex around the TextIndex pixels: each ring takes the pixels
+// next to the ring before (the text for the first, diagonals included) that are neither
+// text nor outline yet. On a glyph without outline pixels this is every pixel within
+// max(|dx|, |dy|) <= Width of the text. Time near the bitmap's area.
 void OutlineGlyph(TBitmap& Bitmap, uint8_t OutlineIndex, uint8_t TextIndex, int Width);
 
 // Removes the all-Back columns at both sides and centres the rest in at least MinW
