@@ -65,6 +65,10 @@ void TFontGenerator::GenerateFont(TMtkFont& Font, const TGenerationOptions& Opti
     if (C.GlyphWidth > DigitWidth) DigitWidth = C.GlyphWidth;
   }
   C.DigitWidth = DigitWidth;
+  // The cell height is the same for every character, so the digits already tell the
+  // font's height: one above the header's byte is refused before thousands of glyphs
+  // that high fill the memory.
+  if (C.GlyphHeight > 255) throw EGswError("Range check error");
 
   if (Progress && Last >= 0) Progress(0, Last);
   for (int CharCode = 0; CharCode <= Last; ++CharCode) {

@@ -252,9 +252,8 @@ TEST(FontGeneratorReal, HeightAboveTheByteIsARangeError) {
   } catch (const EGswError& E) {
     EXPECT_STREQ(E.what(), "Range check error");
   }
-  EXPECT_EQ(Font.Count(), 2);  // the glyphs stay
+  EXPECT_EQ(Font.Count(), 0);  // refused before the main pass
   EXPECT_EQ(Font.Height, 0);
-  EXPECT_EQ(Font.BitsPerPixel, 2);
   EXPECT_EQ(G.StatusText(), "");
 }
 
