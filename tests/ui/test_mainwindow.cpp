@@ -1,5 +1,6 @@
 // The window against scripted dialogs, offscreen, with DejaVu Sans and a small table.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -377,6 +378,8 @@ class TestMainWindow : public QObject {
     W->cmbPresets->setCurrentIndex(1);  // MAX 70000
     Q_EMIT W->cmbPresets->activated(1);
     QCOMPARE(Dlg->Messages.size(), 1);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(W->pbFontCreate->isHidden());
     const int Runs = W->GenerationRuns;
     for (int I = 0; I < 3; ++I) W->FormPaint();
     W->FontView->repaint();
