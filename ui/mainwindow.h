@@ -191,6 +191,7 @@ class TfrmMain : public QMainWindow, public IFontToolsHost {
   void ConnectControls();
   void Place(QWidget* Widget, int Left, int Top, int Width, int Height, TAnchor Anchor = TAnchor::Left);
   void PlaceLabel(QLabel* Label, int Left, int Top);
+  void FitCaptions(QWidget* Parent);
   void Reanchor(QWidget* Parent);
 
   // Every input change goes through here: it also lets a failed run be tried again.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -66,10 +67,16 @@ QLabel* MakeLabel(QWidget* Parent, const char* Name, const char* Caption) {
   return Label;
 }
 
-// Tahoma at 11 pixels is the window's font; where it is missing, a face of similar width.
+// The longest text the layout gives a fixed room: the type list's first item, 191 pixels
+// wide with its arrow. Tahoma -11 draws it in about this many pixels.
+constexpr int TahomaReferenceWidth = 160;
+const char* const ReferenceText = "4 color compressed, variable width";
+
+// Tahoma at 11 pixels is the window's font. Where it is missing, an installed face, drawn
+// narrower where it is wider than Tahoma, so every caption fits the place it is given.
 QFont WindowFont() {
   QFont Font;
-  for (const char* Face : {"Tahoma", "Verdana", "Nimbus Sans", "Liberation Sans", "Arial", "DejaVu Sans"}) {
+  for (const char* Face : {"Tahoma", "Liberation Sans", "Arial", "WenQuanYi Micro Hei", "DejaVu Sans"}) {
     const QString Name = QLatin1String(Face);
     if (QString::fromStdString(ResolveFace(Face)).compare(Name, Qt::CaseInsensitive) == 0) {
       Font.setFamilies({Name});
@@ -77,8 +84,17 @@ QFont WindowFont() {
     }
   }
   Font.setPixelSize(11);
+  const int Width = QFontMetrics(Font).horizontalAdvance(QLatin1String(ReferenceText));
+  if (Width > TahomaReferenceWidth) Font.setStretch(std::max(75, TahomaReferenceWidth * 100 / Width));
   return Font;
 }
+
+// Group boxes as the layout expects them: the caption sits on the frame's top line, so
+// controls placed 14 pixels down lie inside the frame, below the caption.
+const char* const GroupBoxStyle =
+    "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px;"
+    " padding: 0px 2px; }";
 
 }  // namespace
 
@@ -126,6 +142,8 @@ TfrmMain::TfrmMain(std::unique_ptr<IDialogs> Dialogs, QWidget* Parent)
   Tools->setObjectName(QStringLiteral("ToolsPage"));
   Tools->InstallDropTarget(this);
   InstallToolsPage(Tools, [Tools] { Tools->DrawSampleText(); });
+  // Each box on its own: a sheet on a parent would cut the font's inheritance below it.
+  for (QGroupBox* Box : findChildren<QGroupBox*>()) Box->setStyleSheet(QLatin1String(GroupBoxStyle));
 
   resize(StartWidth, StartHeight);
   if (QScreen* Screen = QGuiApplication::primaryScreen()) {
@@ -262,14 +280,11 @@ void TfrmMain::PlaceControls() {
   Place(cbBottomCut, 9, 108, 79, 17);
   Place(seBottomCut, 94, 105, 49, 22);
   Place(cbDispInvalidUnicodeChars, 203, 108, 161, 17);
-  // Check boxes with free room on their right show their whole caption.
-  for (QCheckBox* Box : {cbWidth4, cbDispInvalidUnicodeChars}) {
-    const int Room = Box->parentWidget()->width() - Box->x() - 4;
-    Box->resize(std::max(Box->width(), std::min(Box->sizeHint().width(), Room)), Box->height());
-  }
   PlaceLabel(Label5, 10, 167);
   Place(btnImportOptions, 185, 158, 28, 28);
   pbFontCreate->raise();
+  for (QWidget* Parent : std::initializer_list<QWidget*>{tsCreation, gbPreset, gbSaveFon, gbFont, gbFontOptions})
+    FitCaptions(Parent);
 
   for (const auto& [Parent, Width] : FDesignWidths) Parent->installEventFilter(this);
 }
@@ -285,6 +300,24 @@ void TfrmMain::Place(QWidget* Widget, int Left, int Top, int Width, int Height, 
 void TfrmMain::PlaceLabel(QLabel* Label, int Left, int Top) {
   Label->move(Left, Top);
   Label->adjustSize();
+}
+
+// A caption drawn wider than its place takes the free room on its right, up to the next
+// control of its row or the frame of its group box.
+void TfrmMain::FitCaptions(QWidget* Parent) {
+  const QList<QWidget*> Children = Parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  const int Right = qobject_cast<QGroupBox*>(Parent) ? Parent->width() - 3 : Parent->width();
+  for (QWidget* Caption : Children) {
+    if (!qobject_cast<QCheckBox*>(Caption) && !qobject_cast<QLabel*>(Caption)) continue;
+    const QRect Own = Caption->geometry();
+    int Room = Right - Own.left();
+    for (QWidget* Other : Children) {
+      const QRect R = Other->geometry();
+      if (Other == Caption || Other->isHidden() || R.left() <= Own.left()) continue;
+      if (R.top() <= Own.bottom() && Own.top() <= R.bottom()) Room = std::min(Room, R.left() - 1 - Own.left());
+    }
+    Caption->resize(std::max(Own.width(), std::min(Caption->sizeHint().width(), Room)), Own.height());
+  }
 }
 
 // Keeps the anchored controls of Parent at their distance from its right edge.

@@ -9,6 +9,9 @@
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -227,6 +230,46 @@ class TestMainWindow : public QObject {
     QCOMPARE(W->btnOpenTable->geometry(), QRect(539, 14, 28, 28));
     QCOMPARE(W->gbSaveFon->geometry(), QRect(588, 6, 237, 50));
     QCOMPARE(W->gbFont->geometry(), QRect(8, 60, 336, 84));
+  }
+
+  // Every caption shows whole without running into its neighbour, and every control of a
+  // group box lies inside the frame, below the caption that sits on the frame's top line.
+  void CaptionsFitAndGroupBoxesHoldTheirControls() {
+    Open(false);
+    for (QGroupBox* Box : W->tsCreation->findChildren<QGroupBox*>()) {
+      QStyleOptionGroupBox Opt;
+      Opt.initFrom(Box);
+      Opt.text = Box->title();
+      Opt.lineWidth = 1;
+      Opt.textAlignment = Box->alignment();
+      Opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+      const QRect Frame = Box->style()->subControlRect(QStyle::CC_GroupBox, &Opt, QStyle::SC_GroupBoxFrame, Box);
+      const QRect Label = Box->style()->subControlRect(QStyle::CC_GroupBox, &Opt, QStyle::SC_GroupBoxLabel, Box);
+      QVERIFY2(Frame.top() <= Label.center().y(), qPrintable(Box->objectName()));
+      const QRect Inside = Frame.adjusted(1, 1, -1, -1);
+      for (QWidget* Child : Box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QString Name = Box->objectName() + QLatin1Char('.') + Child->objectName();
+        QVERIFY2(Inside.contains(Child->geometry()), qPrintable(Name));
+        QVERIFY2(Child->y() > Label.bottom(), qPrintable(Name));
+      }
+    }
+    const QList<QWidget*> Captions = W->tsCreation->findChildren<QWidget*>();
+    for (QWidget* Caption : Captions) {
+      if (!qobject_cast<QCheckBox*>(Caption) && !qobject_cast<QLabel*>(Caption)) continue;
+      QVERIFY2(Caption->width() >= Caption->sizeHint().width(), qPrintable(Caption->objectName()));
+      for (QWidget* Other : Caption->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (Other != Caption && !Other->isHidden())
+          QVERIFY2(!Caption->geometry().intersects(Other->geometry()),
+                   qPrintable(Caption->objectName() + QLatin1Char('/') + Other->objectName()));
+    }
+    // The closed type list shows its longest item whole.
+    QStyleOptionComboBox Opt;
+    Opt.initFrom(W->cmbFonType);
+    Opt.editable = false;
+    const QRect Field = W->cmbFonType->style()->subControlRect(QStyle::CC_ComboBox, &Opt,
+                                                                QStyle::SC_ComboBoxEditField, W->cmbFonType);
+    for (int I = 0; I < W->cmbFonType->count(); ++I)
+      QVERIFY(W->cmbFonType->fontMetrics().horizontalAdvance(W->cmbFonType->itemText(I)) <= Field.width());
   }
 
   void WithoutTableNothingIsGenerated() {
