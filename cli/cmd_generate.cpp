@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -21,6 +22,8 @@ namespace {
 
 // Presets at least this large show a progress bar on a terminal.
 constexpr int ProgressBarMinCodes = 4096;
+// The window's spin boxes (outline, widths, margin, cuts) hold 0 to 100.
+constexpr int MaxSpinValue = 100;
 constexpr const char* GenerateUsage = "glyphsmithwerk-cli generate -o OUT [--table FILE] [--preset N] [options]";
 
 // The generation flags as given on the command line. Each option remembers whether it
@@ -77,7 +80,7 @@ TGenerationOptions OptionsLike(const std::string& FileName, TImportedOptions& Im
 
 // The flags that describe the font and its shaping, with the window's defaults.
 void AddGenerationFlags(CLI::App& Command, TGenerationArgs& A) {
-  const auto Spin = CLI::Range(0, 100);
+  const auto Spin = CLI::Range(0, MaxSpinValue);
   A.OptFace = Command.add_option("--face", A.FaceName,
                                  "Face name (default Tahoma, or the face that replaces it when it is not installed)");
   A.OptSize = Command.add_option("--size", A.Size, "Size in points (default 16)")->check(CLI::Range(1, 1638));
@@ -135,12 +138,6 @@ void ApplyGenerationFlags(const TGenerationArgs& A, TGenerationOptions& O) {
   if (Given(A.OptType)) O.FontType = A.Type == "2color" ? TFontType::Color2 : TFontType::Color4;
 }
 
-std::string ExecutablePath() {
-  std::error_code Ec;
-  const auto Path = std::filesystem::read_symlink("/proc/self/exe", Ec);
-  return Ec ? std::string() : Path.string();
-}
-
 // A bar on stderr, drawn only when stderr is a terminal and the preset is large.
 class TProgressBar {
  public:
@@ -184,10 +181,14 @@ int RunGenerate(const TGenerateCommand& Cmd) {
                       GenerateUsage);
 
   TConversionTable Table;
-  const std::string TableFile = Cmd.TableFile.empty() ? DefaultTableFileName(ExecutablePath()) : Cmd.TableFile;
+  const std::string TableFile = Cmd.TableFile.empty() ? DefaultTableFileName() : Cmd.TableFile;
   if (TableFile.empty())
     throw EGswError("No conversion table glyphsmithwerk.ini found beside the program or installed; give one with --table");
-  LoadConversionTable(Table, TableFile);
+  try {
+    LoadConversionTable(Table, TableFile);
+  } catch (const EGswError& E) {
+    throw EGswError(WithFileName(TableFile, E.what()));
+  }
   if (Table.PresetSections.Count() == 0) throw EGswError("The conversion table \"" + TableFile + "\" has no presets");
   int32_t Section = Table.PresetSections[0];
   if (Cmd.OptPreset && Cmd.OptPreset->count() > 0) {
@@ -197,7 +198,11 @@ int RunGenerate(const TGenerateCommand& Cmd) {
       throw EGswError("The conversion table \"" + TableFile + "\" has no preset " + std::to_string(Cmd.Preset));
     Section = Cmd.Preset;
   }
-  LoadPreset(Table, Section);
+  try {
+    LoadPreset(Table, Section);
+  } catch (const EGswError& E) {
+    throw EGswError(WithFileName(TableFile, "preset " + std::to_string(Section) + ": " + E.what()));
+  }
 
   TImportedOptions Imported;
   TGenerationOptions Options = Cmd.Like.empty() ? TGenerationOptions() : OptionsLike(Cmd.Like, Imported);
@@ -230,7 +235,8 @@ int RunGenerate(const TGenerateCommand& Cmd) {
     Generator.GenerateFont(Font, Measure, Table, Progress);
     Options.Outline = 0;
     Options.ExtraNarrow = true;
-    Options.MinWidth = RoundUpTo4(Generator.MaxCharWidth);
+    // The window's width box holds at most 100: a wider glyph does not fit that type.
+    Options.MinWidth = std::min(RoundUpTo4(Generator.MaxCharWidth), MaxSpinValue);
     Options.SpaceWidth = RoundUpTo4(Options.SpaceWidth);
   }
   Generator.GenerateFont(Font, Options, Table, Progress);

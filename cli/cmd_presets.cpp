@@ -1,7 +1,6 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -19,12 +18,6 @@ namespace {
 // Descriptions longer than this are not used to line the last column up.
 constexpr size_t MaxDescriptionColumn = 48;
 
-std::string ExecutablePath() {
-  std::error_code Ec;
-  const std::filesystem::path Path = std::filesystem::read_symlink("/proc/self/exe", Ec);
-  return Ec ? std::string() : Path.string();
-}
-
 // "FILE: Message", unless the message already names the file.
 int TableFailure(const std::string& FileName, const std::string& Message) {
   std::cout.flush();
@@ -37,7 +30,7 @@ int TableFailure(const std::string& FileName, const std::string& Message) {
 
 int RunPresets(std::string FileName) {
   if (FileName.empty()) {
-    FileName = DefaultTableFileName(ExecutablePath());
+    FileName = DefaultTableFileName();
     if (FileName.empty()) {
       std::cerr << "glyphsmithwerk-cli: no conversion table: glyphsmithwerk.ini is neither beside the program nor in "
                 << GSW_DATADIR << "\n";

@@ -243,6 +243,8 @@ void LoadConversionTable(TConversionTable& Table, const std::string& FileName) {
 
 void LoadPreset(TConversionTable& Table, int32_t Section) {
   Table.LastCharIndex = 0;
+  // Codes up to 65535 index the table directly.
+  Table.CharToUnicode.resize(65536);
   const std::string Header = "[" + std::to_string(Section) + "]";
   for (size_t C = 0; C < Table.CharToUnicode.size(); ++C) Table.CharToUnicode[C] = static_cast<uint16_t>(C);
 
@@ -283,6 +285,12 @@ std::string DefaultTableFileName(const std::string& ExecutablePath) {
   const fs::path Installed = fs::path(GSW_DATADIR) / "glyphsmithwerk.ini";
   if (fs::is_regular_file(Installed, Ec)) return Installed.string();
   return std::string();
+}
+
+std::string DefaultTableFileName() {
+  std::error_code Ec;
+  const std::filesystem::path Exe = std::filesystem::read_symlink("/proc/self/exe", Ec);
+  return DefaultTableFileName(Ec ? std::string() : Exe.string());
 }
 
 }  // namespace gsw

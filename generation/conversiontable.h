@@ -49,5 +49,7 @@ std::string ReadIniString(std::string_view Text, std::string_view Section, std::
 // The table a program loads at start: glyphsmithwerk.ini beside the executable when it
 // exists, else the installed one in the data folder, else empty.
 std::string DefaultTableFileName(const std::string& ExecutablePath);
+// The same for the running program.
+std::string DefaultTableFileName();
 
 }  // namespace gsw

@@ -104,6 +104,8 @@ def make_table():
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    if len(sys.argv) > 2 or (len(sys.argv) == 2 and sys.argv[1].startswith("-")):
+        sys.exit(__doc__.strip())
     output = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "resources", "glyphsmithwerk.ini")
     with open(output, "w", encoding="ascii", newline="\n") as f:
         f.write(make_table())

@@ -108,6 +108,15 @@ TEST_F(CliGenerate, TwoColourGlyphThatDoesNotFitIsNotWritten) {
   EXPECT_FALSE(Box.Exists("e.mtf"));
 }
 
+TEST_F(CliGenerate, TwoColourWidthStopsAtTheWidthBoxLimit) {
+  // 'W' at 100 points is wider than the 100 columns the window's width box can hold.
+  const TCliResult R = Generate(
+      {"-o", "w.mtf", "--table", Table(), "--preset", "9", "--face", "DejaVu Sans", "--size", "100", "--type", "2color"});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_NE(R.Err.find("common width 100 "), std::string::npos) << R.Err;
+  EXPECT_FALSE(Box.Exists("w.mtf"));
+}
+
 TEST_F(CliGenerate, OtherFileFormsByExtension) {
   for (const char* Name : {"f.bmp", "f.txt", "f.bin"}) {
     const TCliResult R = Generate({"-o", Name, "--table", Table(), "--preset", "9", "--face", "DejaVu Sans"});
@@ -118,6 +127,10 @@ TEST_F(CliGenerate, OtherFileFormsByExtension) {
 
 TEST_F(CliGenerate, Failures) {
   const std::string T = Table();
+  const std::string BadPreset = Box.Path("badpreset.ini");
+  std::ofstream(BadPreset) << "[1]\nDescription=x\nMAX=5\n; comment\n";
+  const std::string BadSection = Box.Path("badsection.ini");
+  std::ofstream(BadSection) << "[Western]\n";
   const struct {
     std::vector<std::string> Args;
     int Code;
@@ -127,6 +140,8 @@ TEST_F(CliGenerate, Failures) {
       {{"-o", "x.mtf", "--table", T, "--outline", "101"}, 2, "outline"},
       {{"-o", "x.mtf", "--table", T, "--type", "3color"}, 2, "type"},
       {{"-o", "x.mtf", "--table", Box.Path("none.ini")}, 1, "none.ini"},
+      {{"-o", "x.mtf", "--table", BadPreset}, 1, "badpreset.ini: preset 1: '; comment' is not a valid integer value"},
+      {{"-o", "x.mtf", "--table", BadSection}, 1, "badsection.ini: 'Western' is not a valid integer value"},
       {{"-o", "x.mtf", "--table", T, "--preset", "8"}, 1, "8"},
       {{"-o", "x.mtf", "--table", T, "--preset", "9", "--face", "DejaVu Sans", "--size", "300"}, 1,
        "Range check error"},

@@ -133,6 +133,19 @@ TEST_F(RasteriserTest, BoldAndItalicChangeTheShape) {
   TBitmap Italic(20, 20, nullptr, 1);
   R->DrawChar(Italic, 2, 0, 'l', 3);
   EXPECT_FALSE(Italic.SamePixels(Regular));
+
+  // An italic 'f' leans past its advance; where the bitmap has room that part is drawn.
+  F.FaceName = "DejaVu Serif";
+  F.Size = 16;
+  R->SelectFont(F);
+  const TTextExtent E = R->TextExtent('f');
+  TBitmap Wide(E.Width + 10, E.Height, nullptr, 1);
+  R->DrawChar(Wide, 0, 0, 'f', 3);
+  int Rightmost = -1;
+  for (int Y = 0; Y < Wide.Height(); ++Y)
+    for (int X = 0; X < Wide.Width(); ++X)
+      if (Wide.Pixel(X, Y) == 3) Rightmost = std::max(Rightmost, X);
+  EXPECT_GE(Rightmost, E.Width);
 }
 
 TEST_F(RasteriserTest, StylesTheFamilyLacksAreSynthesised) {
