@@ -51,7 +51,8 @@ UNICODE_RANGES = [
     (0x00FF, "Unicode 0000-00FF (Latin-1)"),
     (0x024F, "Unicode 0000-024F (Latin, Latin Extended)"),
     (0x052F, "Unicode 0000-052F (Latin, Greek, Cyrillic)"),
-    (0x9FFF, "Unicode 0000-9FFF (up to CJK Unified Ideographs)"),
+    # More codes than a compressed font can hold: this one is for the 2-colour type.
+    (0x9FFF, "Unicode 0000-9FFF (up to CJK Unified Ideographs, 2-colour type only)"),
 ]
 
 HEADER = """\
