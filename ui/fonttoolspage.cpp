@@ -182,6 +182,7 @@ void TFontToolsPage::ConnectControls() {
   connect(btnExportSeparateBMP, &QToolButton::clicked, this, [this] { btnExportSeparateBMPClick(); });
   connect(btnOpenTXT, &QToolButton::clicked, this, [this] { btnOpenTXTClick(); });
   connect(btnSaveTXT, &QToolButton::clicked, this, [this] { btnSaveTXTClick(); });
+  edSampleText->installEventFilter(this);
   connect(edSampleText, &QLineEdit::textChanged, this, [this](const QString& Text) { DrawSampleText(Text); });
 }
 
@@ -346,7 +347,8 @@ void TFontToolsPage::InstallDropTarget(QWidget* Target) {
 }
 
 bool TFontToolsPage::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched != DropTarget) return QWidget::eventFilter(Watched, Event);
+  // The sample text edit would take a dropped file's name as its text; the file opens instead.
+  if (Watched != DropTarget && Watched != edSampleText) return QWidget::eventFilter(Watched, Event);
   auto LocalFile = [](const QMimeData* Data) {
     if (Data)
       for (const QUrl& Url : Data->urls())

@@ -523,9 +523,20 @@ class TestFontTools : public QObject {
     QCOMPARE(Host.Replaced, 1);
     QVERIFY(Host.Dlg.FileRequests.isEmpty());
 
+    // A file dropped on the sample text opens too, and leaves the text as it was.
+    Host.Font.Clear();
+    QDragEnterEvent EnterEdit(QPoint(1, 1), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Page.edSampleText, &EnterEdit);
+    QVERIFY(EnterEdit.isAccepted());
+    QDropEvent DropEdit(QPointF(1, 1), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Page.edSampleText, &DropEdit);
+    QCOMPARE(Host.Font.Count(), 5);
+    QCOMPARE(Host.Replaced, 2);
+    QCOMPARE(Page.edSampleText->text(), QStringLiteral("Sample Text"));
+
     Page.OpenDroppedFile(Path("picture.png"));
     QCOMPARE(Host.Font.Count(), 5);
-    QCOMPARE(Host.Replaced, 1);
+    QCOMPARE(Host.Replaced, 2);
     QCOMPARE(Host.Dlg.Messages.size(), 1);
     QVERIFY(Host.Dlg.Messages[0].contains(Path("picture.png")));
   }
