@@ -13,6 +13,8 @@ namespace {
 QFont FontOfFace(const QFont& Base, const QString& Face) {
   QFont Font(Base);
   Font.setFamilies({Face});
+  // The window's font may be narrowed to fit its captions; a face shows its own width.
+  Font.setStretch(QFont::Unstretched);
   Font.setStyleStrategy(QFont::NoFontMerging);
   return Font;
 }
