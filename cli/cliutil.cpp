@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "bmpcodec.h"
 #include "fileforms.h"
 
 namespace gsw::cli {
@@ -37,7 +38,7 @@ std::string WithFileName(const std::string& FileName, const std::string& Message
 
 void LoadFontFile(TMtkFont& Font, const std::string& FileName) {
   const TFontFileForm* Form = FormForFile(FileName);
-  if (!Form) throw EGswError(WithFileName(FileName, "unknown file form (known extensions: " + KnownExtensions() + ")"));
+  if (!Form) throw EGswError(UnknownFormText(FileName));
   TErrorCapture Capture(Font);
   try {
     Form->Read(Font, FileName);
@@ -45,6 +46,19 @@ void LoadFontFile(TMtkFont& Font, const std::string& FileName) {
     throw EGswError(WithFileName(FileName, E.what()));
   }
   if (!Capture.Message().empty()) throw EGswError(WithFileName(FileName, Capture.Message()));
+}
+
+std::string NoGlyphsText(const std::string& FileName) {
+  const std::string Plain = "the font has no glyphs";
+  if (FormForFile(FileName) != FormForFile("strip.bmp")) return Plain;
+  // The strip import takes only 8-bit BMPs and leaves the font empty for any other.
+  try {
+    const int Depth = LoadBmpFile(FileName).BitsPerPixel;
+    if (Depth == 0) return "the BMP holds a JPEG or PNG image, not an 8-bit glyph strip, so " + Plain;
+    if (Depth != 8) return "it is a " + std::to_string(Depth) + "-bit BMP, not an 8-bit glyph strip, so " + Plain;
+  } catch (const EGswError&) {
+  }
+  return Plain;
 }
 
 void LoadMtkBuffer(TMtkFont& Font, const std::string& FileName, const std::string& Bytes) {
@@ -55,7 +69,7 @@ void LoadMtkBuffer(TMtkFont& Font, const std::string& FileName, const std::strin
 
 void SaveFontFile(const TMtkFont& Font, const std::string& FileName, const TByteArray& OptionsBlock) {
   const TFontFileForm* Form = FormForFile(FileName);
-  if (!Form) throw EGswError(WithFileName(FileName, "unknown file form (known extensions: " + KnownExtensions() + ")"));
+  if (!Form) throw EGswError(UnknownFormText(FileName));
   if (Font.Count() == 0) throw EGswError(WithFileName(FileName, "the font has no glyphs; nothing was written."));
   std::error_code Ec;
   const bool Existed = std::filesystem::exists(FileName, Ec);
@@ -72,6 +86,10 @@ std::string KnownExtensions() {
   for (const TFontFileForm* Form : FontFileForms())
     for (const std::string& Ext : Form->Extensions()) Text += (Text.empty() ? "" : ", ") + Ext;
   return Text;
+}
+
+std::string UnknownFormText(const std::string& FileName) {
+  return "\"" + FileName + "\": unknown font file extension (known: " + KnownExtensions() + ")";
 }
 
 int UsageError(const std::string& Message, const std::string& Usage) {

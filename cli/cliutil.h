@@ -17,6 +17,10 @@ std::string WithFileName(const std::string& FileName, const std::string& Message
 // hands to OnShowError, becomes the error).
 void LoadFontFile(TMtkFont& Font, const std::string& FileName);
 
+// Why the font read from FileName has no glyphs, for the message that nothing was
+// written: "the font has no glyphs", or for a BMP of another depth that it is one.
+std::string NoGlyphsText(const std::string& FileName);
+
 // The same for a Mediatek font file whatever its extension, from bytes already read.
 void LoadMtkBuffer(TMtkFont& Font, const std::string& FileName, const std::string& Bytes);
 
@@ -28,6 +32,8 @@ void SaveFontFile(const TMtkFont& Font, const std::string& FileName, const TByte
 
 // The known extensions, as ".mtf, .bin, ...".
 std::string KnownExtensions();
+// "\"FILE\": unknown font file extension (known: .mtf, ...)".
+std::string UnknownFormText(const std::string& FileName);
 
 // Prints "glyphsmithwerk-cli: Message" and the usage line to stderr; returns 2.
 int UsageError(const std::string& Message, const std::string& Usage);

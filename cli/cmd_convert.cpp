@@ -22,8 +22,7 @@ int RunConvert(const TConvertArgs& Args) {
   const TFontFileForm* OutForm = FormForFile(Args.Out);
   for (const auto& [Form, Name] : {std::pair{InForm, &Args.In}, std::pair{OutForm, &Args.Out}})
     if (!Form)
-      return UsageError("\"" + *Name + "\": unknown font file extension (known: " + KnownExtensions() + ")",
-                        ConvertUsage);
+      return UsageError(UnknownFormText(*Name), ConvertUsage);
 
   TMtkFont Font;
   try {
@@ -32,7 +31,7 @@ int RunConvert(const TConvertArgs& Args) {
     return Failure(E.what());
   }
   if (Font.Count() == 0)
-    return Failure(WithFileName(Args.In, "the font has no glyphs; \"" + Args.Out + "\" was not written."));
+    return Failure(WithFileName(Args.In, NoGlyphsText(Args.In) + "; \"" + Args.Out + "\" was not written."));
 
   try {
     SaveFontFile(Font, Args.Out);

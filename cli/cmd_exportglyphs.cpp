@@ -1,6 +1,5 @@
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
 #include <iostream>
 #include <memory>
 
@@ -19,22 +18,15 @@ struct TExportGlyphsArgs {
   std::string Dir;
 };
 
-std::string GlyphFileName(int Index) {
-  char Name[16];
-  std::snprintf(Name, sizeof Name, "%.5d.bmp", Index);
-  return Name;
-}
-
 int RunExportGlyphs(const TExportGlyphsArgs& Args) {
   if (!FormForFile(Args.Font))
-    return UsageError("\"" + Args.Font + "\": unknown font file extension (known: " + KnownExtensions() + ")",
-                      ExportGlyphsUsage);
+    return UsageError(UnknownFormText(Args.Font), ExportGlyphsUsage);
   TMtkFont Font;
   TSeparateExportReport Report;
   try {
     LoadFontFile(Font, Args.Font);
     if (Font.Count() == 0)
-      return Failure(WithFileName(Args.Font, "the font has no glyphs; nothing was written to \"" + Args.Dir + "\"."));
+      return Failure(WithFileName(Args.Font, NoGlyphsText(Args.Font) + "; nothing was written to \"" + Args.Dir + "\"."));
     Report = Font.ExportSeparateBmps(Args.Dir);
   } catch (const EGswError& E) {
     return Failure(E.what());
@@ -46,7 +38,7 @@ int RunExportGlyphs(const TExportGlyphsArgs& Args) {
     int Last = Font.Count() - 1;
     while (Font.GetGlyph(Last)->Empty()) --Last;
     std::cout << "Wrote " << Report.Written << (Report.Written == 1 ? " glyph file" : " glyph files") << " ("
-              << GlyphFileName(First) << (First == Last ? "" : " to " + GlyphFileName(Last)) << ") to " << Args.Dir
+              << SeparateBmpName(First) << (First == Last ? "" : " to " + SeparateBmpName(Last)) << ") to " << Args.Dir
               << "\n";
   } else {
     std::cout << "Wrote no glyph files to " << Args.Dir << "\n";

@@ -161,8 +161,6 @@ TBmpImage DecodeBmp(const uint8_t* Data, size_t Size, const std::string& Name) {
   const bool TopDown = Info.Height < 0;
   const int64_t W = Info.Width;
   const int64_t H = TopDown ? -Info.Height : Info.Height;
-  if (W * H > MaxBmpPixels)
-    Fail(Name, "the image of " + std::to_string(W) + " x " + std::to_string(H) + " pixels is too large");
 
   const uint32_t OffBits = U32(Data + 10);
   const size_t TableStart = FileHeaderSize + Info.HeaderSize;
@@ -181,6 +179,10 @@ TBmpImage DecodeBmp(const uint8_t* Data, size_t Size, const std::string& Name) {
   if (Info.BitsPerPixel != 8) return Result;
   if (!Uncompressed && Info.Compression != BiRle8)
     Fail(Name, "compression type " + std::to_string(Info.Compression) + " is not supported for 8 bits per pixel");
+  // Uncompressed pixels are all in the file, so the file's size bounds the image; RLE8
+  // data is not bounded that way.
+  if (!Uncompressed && W * H > MaxBmpPixels)
+    Fail(Name, "the RLE8 image of " + std::to_string(W) + " x " + std::to_string(H) + " pixels is too large");
 
   TBitmap Bitmap(static_cast<int>(W), static_cast<int>(H), ReadColourTable(Data, TableStart, OffBits, Info));
   if (Info.Compression == BiRle8) {
@@ -202,18 +204,6 @@ TBmpImage LoadBmpFile(const std::string& FileName) {
 
 namespace {
 
-// Empty when the bitmap can be written, else what stands in the way.
-std::string EncodeProblem(const TBitmap& Bitmap) {
-  if (Bitmap.Width() <= 0 || Bitmap.Height() <= 0)
-    return "an image of " + std::to_string(Bitmap.Width()) + " x " + std::to_string(Bitmap.Height()) +
-           " pixels has nothing to save";
-  const uint64_t Stride = (static_cast<uint64_t>(Bitmap.Width()) + 3) & ~uint64_t(3);
-  if (Stride * static_cast<uint64_t>(Bitmap.Height()) + 1078 > std::numeric_limits<uint32_t>::max())
-    return "an image of " + std::to_string(Bitmap.Width()) + " x " + std::to_string(Bitmap.Height()) +
-           " pixels is too large for a BMP file";
-  return {};
-}
-
 void Put16(std::vector<uint8_t>& Out, uint32_t V) {
   Out.push_back(static_cast<uint8_t>(V));
   Out.push_back(static_cast<uint8_t>(V >> 8));
@@ -225,8 +215,20 @@ void Put32(std::vector<uint8_t>& Out, uint32_t V) {
 
 }  // namespace
 
+std::string BmpWriteProblem(int64_t Width, int64_t Height) {
+  const std::string Size = "an image of " + std::to_string(Width) + " x " + std::to_string(Height) + " pixels";
+  if (Width <= 0 || Height <= 0) return Size + " has nothing to save";
+  // The file size field has 32 bits.
+  const uint64_t Stride = (static_cast<uint64_t>(Width) + 3) & ~uint64_t(3);
+  if (Width > std::numeric_limits<int32_t>::max() || Height > std::numeric_limits<int32_t>::max() ||
+      Stride * static_cast<uint64_t>(Height) + 1078 > std::numeric_limits<uint32_t>::max())
+    return Size + " is too large for a BMP file";
+  return {};
+}
+
 std::vector<uint8_t> EncodeBmp(const TBitmap& Bitmap) {
-  if (const std::string Problem = EncodeProblem(Bitmap); !Problem.empty()) throw EGswError("Cannot save BMP: " + Problem);
+  if (const std::string Problem = BmpWriteProblem(Bitmap.Width(), Bitmap.Height()); !Problem.empty())
+    throw EGswError("Cannot save BMP: " + Problem);
   const uint32_t W = static_cast<uint32_t>(Bitmap.Width());
   const uint32_t H = static_cast<uint32_t>(Bitmap.Height());
   const uint32_t Stride = (W + 3) & ~3u;
@@ -267,7 +269,7 @@ std::vector<uint8_t> EncodeBmp(const TBitmap& Bitmap) {
 }
 
 void SaveBmpFile(const TBitmap& Bitmap, const std::string& FileName) {
-  if (const std::string Problem = EncodeProblem(Bitmap); !Problem.empty())
+  if (const std::string Problem = BmpWriteProblem(Bitmap.Width(), Bitmap.Height()); !Problem.empty())
     throw EGswError("Cannot save BMP file \"" + FileName + "\": " + Problem);
   const std::vector<uint8_t> Bytes = EncodeBmp(Bitmap);
   SaveFileAtomically(FileName, [&](std::ostream& Out) {

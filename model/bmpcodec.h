@@ -14,8 +14,9 @@
 
 namespace gsw {
 
-// Decoding refuses images of more pixels than this, so that a small file cannot ask for
-// gigabytes (an RLE8 file of a few bytes may announce any size).
+// Decoding refuses RLE8 images of more pixels than this, so that a small file cannot ask
+// for gigabytes (an RLE8 file of a few bytes may announce any size). Uncompressed images
+// have no such limit: their pixels must all be in the file.
 inline constexpr int64_t MaxBmpPixels = int64_t(1) << 28;
 
 struct TBmpImage {
@@ -36,6 +37,9 @@ TBmpImage LoadBmpFile(const std::string& FileName);
 // table taken from the bitmap's palette (a grey ramp when it has none). Throws
 // EGswError when the image has no pixels or does not fit the format's sizes.
 std::vector<uint8_t> EncodeBmp(const TBitmap& Bitmap);
+// Empty when an 8-bit image of Width x Height pixels can be written as a BMP file, else
+// what stands in the way: no pixels, or more bytes than a BMP file can hold.
+std::string BmpWriteProblem(int64_t Width, int64_t Height);
 // EncodeBmp written to FileName atomically: a failed save leaves the old file intact.
 void SaveBmpFile(const TBitmap& Bitmap, const std::string& FileName);
 

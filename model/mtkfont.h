@@ -40,6 +40,9 @@ struct TFonHeader {
   TByteArray Bytes(size_t Count) const;
 };
 
+// The file name ExportSeparateBmps gives glyph Index: five digits or more, ".bmp".
+std::string SeparateBmpName(int Index);
+
 // What ExportSeparateBmps wrote and which glyphs it skipped.
 struct TSeparateExportReport {
   int Written = 0;

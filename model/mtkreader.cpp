@@ -14,6 +14,7 @@
 
 #include "mtkfileinfo.h"
 #include "mtkfont.h"
+#include "mtklayout.h"
 
 namespace gsw {
 
@@ -44,11 +45,7 @@ THeader ParseHeader(const uint8_t* Data) {
   return {Data[3], Word(Data + 4), Data[6], Word(Data + 7), Data[9], Data[10]};
 }
 
-// Where the offset table of a compressed file starts: after the width table rounded up
-// to a multiple of 4, or at 12 when the font has one width for all glyphs.
-size_t OffsetTableStart(const THeader& H) {
-  return H.CharWidth != 0 ? 12 : ((static_cast<size_t>(H.CharCount) + 14) & ~size_t{3});
-}
+size_t OffsetTableStart(const THeader& H) { return MtkOffsetTableStart(H.CharCount, H.CharWidth == 0); }
 
 // Bytes 0..7 of entry V are the pixels of bit 7..0 of V: a whole byte of a 1-bit stream
 // expands with one copy.

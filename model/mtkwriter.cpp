@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "mtkfont.h"
+#include "mtklayout.h"
 #include "savefile.h"
 
 namespace gsw {
@@ -18,19 +19,10 @@ constexpr int MaxCompressedWidth = 252;  // the padded row length must fit a byt
 
 bool IsCompressed(const TMtkFont& Font) { return Font.BitsPerPixel == 2; }
 
-// The offset table follows the width table in a font of variable width, else it sits at 12.
-size_t OffsetTableStart(int Count, bool VariableWidth) {
-  return VariableWidth ? ((static_cast<size_t>(Count) + 14) & ~size_t{3}) : 12;
-}
-
-size_t LastHeaderByteOf(int Count, bool VariableWidth) {
-  return OffsetTableStart(Count, VariableWidth) + 4 * (static_cast<size_t>(Count) + 1) - 1;
-}
-
 // The most glyphs whose offset table still ends within the 16-bit LastHeaderByte.
 int MaxCompressedGlyphs(bool VariableWidth) {
   int N = 0;
-  while (LastHeaderByteOf(N + 1, VariableWidth) <= 0xFFFF) ++N;
+  while (MtkLastHeaderByte(static_cast<size_t>(N) + 1, VariableWidth) <= 0xFFFF) ++N;
   return N;
 }
 
@@ -105,7 +97,7 @@ void EncodeCompressed(const TMtkFont& Font, TByteArray& Out) {
   const int H = Font.Height;
   TFonHeader Header;
   Font.FillHeader(true, Header);
-  const size_t Table = OffsetTableStart(Count, Font.VariableWidth);
+  const size_t Table = MtkOffsetTableStart(static_cast<size_t>(Count), Font.VariableWidth);
   const TByteArray Head = Header.Bytes(Table);
   Out.insert(Out.end(), Head.begin(), Head.end());
 
@@ -211,7 +203,7 @@ void TMtkFont::FillHeader(bool Compressed, TFonHeader& Header) const {
     return;
   }
   Header.ComprId = 1;
-  Header.LastHeaderByte = static_cast<uint16_t>(LastHeaderByteOf(N, VariableWidth));
+  Header.LastHeaderByte = static_cast<uint16_t>(MtkLastHeaderByte(static_cast<size_t>(N), VariableWidth));
   Header.BitsPerPixel = 2;
   Header.CharWidth = VariableWidth ? 0 : static_cast<uint8_t>(Width0);
   if (VariableWidth)

@@ -20,19 +20,25 @@ void SaveFileAtomically(const std::string& FileName, const std::function<void(st
   const fs::path Target(FileName);
   fs::path Folder = Target.parent_path();
   if (Folder.empty()) Folder = ".";
-  std::string Pattern = (Folder / ("." + Target.filename().string() + ".XXXXXX")).string();
+  // The temporary name adds 8 bytes to the target's; a name near the system's limit of
+  // 255 bytes is shortened for it.
+  std::string Base = Target.filename().string();
+  if (Base.size() > 200) Base.resize(200);
+  std::string Pattern = (Folder / ("." + Base + ".XXXXXX")).string();
   std::vector<char> Name(Pattern.begin(), Pattern.end());
   Name.push_back('\0');
   const int Fd = ::mkstemp(Name.data());
   if (Fd < 0) throw EGswError(FileErrorText("Cannot create file", FileName, errno));
   ::close(Fd);
   const std::string TempName(Name.data());
+  errno = 0;
   try {
     {
       std::ofstream Out(TempName, std::ios::binary | std::ios::trunc);
       if (!Out) throw EGswError(FileErrorText("Cannot create file", FileName, errno));
       Write(Out);
-      Out.flush();
+      // Closing writes what is still buffered; a full disk may show only then.
+      Out.close();
       if (!Out) throw EGswError(FileErrorText("Cannot write file", FileName, errno ? errno : EIO));
     }
     // mkstemp makes the file private; give it the mode a new file would get, or keep

@@ -9,6 +9,12 @@
 
 namespace gsw {
 
+std::string SeparateBmpName(int Index) {
+  char Name[24];
+  std::snprintf(Name, sizeof Name, "%.5d.bmp", Index);
+  return Name;
+}
+
 TSeparateExportReport TMtkFont::ExportSeparateBmps(const std::string& Folder) const {
   namespace fs = std::filesystem;
   TSeparateExportReport Report;
@@ -27,9 +33,7 @@ TSeparateExportReport TMtkFont::ExportSeparateBmps(const std::string& Folder) co
       Report.SkippedEmpty.push_back(I);
       continue;
     }
-    char Name[16];
-    std::snprintf(Name, sizeof Name, "%.5d.bmp", I);
-    SaveBmpFile(Glyph, (Dir / Name).string());
+    SaveBmpFile(Glyph, (Dir / SeparateBmpName(I)).string());
     ++Report.Written;
   }
   return Report;

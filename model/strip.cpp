@@ -4,7 +4,6 @@
 #include "strip.h"
 
 #include <cstring>
-#include <limits>
 
 #include "bmpcodec.h"
 #include "savefile.h"
@@ -24,8 +23,10 @@ void TMtkFont::SaveToBmp(const std::string& FileName) const {
   if (Count() == 0) return;
   int64_t StripWidth = 0;
   for (int I = 0; I < Count(); ++I) StripWidth += GetGlyph(I)->Width() + 1;
-  if (StripWidth > std::numeric_limits<int32_t>::max())
-    throw EGswError("Cannot save BMP file \"" + FileName + "\": the strip would be too wide");
+  // Checked before the strip is made: a font of many wide glyphs would otherwise take
+  // gigabytes only to be refused by the BMP writer.
+  if (const std::string Problem = BmpWriteProblem(StripWidth, Height); !Problem.empty())
+    throw EGswError("Cannot save BMP file \"" + FileName + "\": " + Problem);
   TBitmap Strip(static_cast<int>(StripWidth), Height, BitsPerPixel == 1 ? CreatePalette2() : CreatePalette4(),
                 SeparatorIndex);
   int X = 0;

@@ -119,5 +119,6 @@ TEST(CliConvertForms, EveryCombination) {
   std::filesystem::copy_file(std::string(GSW_FIXTURES) + "/bmp/im-24bit.bmp", Box.Path("deep.bmp"), Ec);
   const TCliResult R = Box.Run({"convert", "deep.bmp", "deep.mtf"});
   EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_NE(R.Err.find("deep.bmp: it is a 24-bit BMP, not an 8-bit glyph strip"), std::string::npos) << R.Err;
   EXPECT_FALSE(Box.Exists("deep.mtf"));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -125,34 +126,69 @@ TEST(CliConvert, Failures) {
   WriteBytes(Box.Path("wide.mtf"),
              std::string("FON\x01\x13\x00\x02\x01\x00\x00\x01\xFD\x00\x00\x00\x00\x03\x00\x00\x00\x03\xF7\xE0", 23));
   WriteBytes(Box.Path("kept.mtf"), "keep me");
+  std::filesystem::create_directory(Box.Path("folder.mtf"));
 
   struct TCase {
     std::vector<std::string> Args;
     int ExitCode;
     std::string ErrPart;
-    std::string Output;  // must not exist afterwards (or keep its content: kept.mtf)
+    std::string Absent;  // must not exist afterwards
+    std::string Kept;    // must keep its content
   };
   const TCase Cases[] = {
-      {{"convert", "bad.mtf", "out.mtf"}, 1, "bad.mtf: Not a Mediatek FON file.", "out.mtf"},
-      {{"convert", "missing.mtf", "out.mtf"}, 1, "missing.mtf", "out.mtf"},
-      {{"convert", "empty.mtf", "out.mtf"}, 1, "empty.mtf: the font has no glyphs", "out.mtf"},
+      {{"convert", "bad.mtf", "out.mtf"}, 1, "bad.mtf: Not a Mediatek FON file.", "out.mtf", ""},
+      {{"convert", "missing.mtf", "out.mtf"}, 1, "missing.mtf", "out.mtf", ""},
+      {{"convert", "folder.mtf", "out.mtf"}, 1, "\"folder.mtf\": Is a directory", "out.mtf", ""},
+      {{"convert", "empty.mtf", "out.mtf"}, 1, "empty.mtf: the font has no glyphs", "out.mtf", ""},
       {{"convert", "wide.mtf", "out.mtf"}, 1, "out.mtf: A glyph of a compressed font is at most 252 pixels wide",
-       "out.mtf"},
-      {{"convert", "wide.mtf", "kept.mtf"}, 1, "kept.mtf: ", "kept.mtf"},
-      {{"convert", "good.mtf", "out.xyz"}, 2, "unknown font file extension", "out.xyz"},
-      {{"convert", "good.xyz", "out.mtf"}, 2, "usage: glyphsmithwerk-cli convert IN OUT", "out.mtf"},
-      {{"convert", "good.mtf"}, 2, "usage:", ""},
+       "out.mtf", ""},
+      {{"convert", "wide.mtf", "kept.mtf"}, 1, "kept.mtf: ", "", "kept.mtf"},
+      {{"convert", "wide.mtf", "wide.mtf"}, 1, "wide.mtf: ", "", "wide.mtf"},
+      {{"convert", "good.mtf", "no/such/folder/out.mtf"}, 1, "\"no/such/folder/out.mtf\": No such file", "no", ""},
+      {{"convert", "good.mtf", "folder.mtf"}, 1, "\"folder.mtf\": Is a directory", "", ""},
+      {{"convert", "good.mtf", "out.xyz"}, 2, "unknown font file extension", "out.xyz", ""},
+      {{"convert", "good.xyz", "out.mtf"}, 2, "usage: glyphsmithwerk-cli convert IN OUT", "out.mtf", ""},
+      {{"convert", "good.mtf"}, 2, "usage:", "", ""},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Args[1] + " -> " + (C.Args.size() > 2 ? C.Args[2] : ""));
+    const std::string Before = C.Kept.empty() ? "" : TCliSandbox::Read(Box.Path(C.Kept));
     const TCliResult R = Box.Run(C.Args);
     EXPECT_EQ(R.ExitCode, C.ExitCode);
     EXPECT_NE(R.Err.find(C.ErrPart), std::string::npos) << R.Err;
-    if (C.Output == "kept.mtf")
-      EXPECT_EQ(TCliSandbox::Read(Box.Path("kept.mtf")), "keep me");
-    else if (!C.Output.empty())
-      EXPECT_FALSE(Box.Exists(C.Output));
+    if (!C.Absent.empty()) {
+      EXPECT_FALSE(Box.Exists(C.Absent));
+    }
+    if (!C.Kept.empty()) {
+      EXPECT_EQ(TCliSandbox::Read(Box.Path(C.Kept)), Before);
+    }
   }
+  EXPECT_TRUE(std::filesystem::is_directory(Box.Path("folder.mtf")));
+  // Nothing but the files made above: no temporary file is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Box.Path("")), std::filesystem::directory_iterator()),
+            6);
+}
+
+// A file converted onto itself is read whole before it is replaced; names with spaces and
+// non-ASCII letters pass through unchanged.
+TEST(CliConvert, OntoItselfAndUnusualNames) {
+  TCliSandbox Box;
+  TMtkFont Font;
+  Make4(Font);
+  const std::string Name = "schrift \xC3\xBC 1.mtf";
+  WriteBytes(Box.Path(Name), Encoded(Font, "", {}));
+  TCliResult R = Box.Run({"convert", Name, Name});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  EXPECT_EQ(TCliSandbox::Read(Box.Path(Name)), Encoded(Font, CreatorTag, {}));
+  const std::string Text = "\xC3\xA4 text.txt";
+  R = Box.Run({"convert", Name, Text});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  R = Box.Run({"convert", Text, "back again.mtf"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  TMtkFont Back;
+  Back.LoadFromFile(Box.Path("back again.mtf"));
+  ASSERT_EQ(Back.Count(), Font.Count());
+  for (int I = 0; I < Font.Count(); ++I) EXPECT_TRUE(Back.GetGlyph(I)->SamePixels(*Font.GetGlyph(I))) << I;
 }
 
 TEST(Cli, HelpAndVersion) {

@@ -163,7 +163,11 @@ TEST(BmpCodec, BrokenFilesAreReportedWithTheirName) {
       {"negative width", With([](TBmpSpec& S) { S.Width = -5; }), "size"},
       {"zero height", With([](TBmpSpec& S) { S.Height = 0; }), "size"},
       {"height INT_MIN", With([](TBmpSpec& S) { S.Height = INT32_MIN; }), "size"},
-      {"huge", With([](TBmpSpec& S) { S.Width = 0x7FFFFFFF; S.Height = 0x7FFFFFFF; }), "too large"},
+      // Uncompressed pixels must all be in the file; RLE8 ones need not, so RLE8 has a limit.
+      {"huge", With([](TBmpSpec& S) { S.Width = 0x7FFFFFFF; S.Height = 0x7FFFFFFF; }), "truncated"},
+      {"huge rle",
+       With([](TBmpSpec& S) { S.Compression = 1; S.Width = 1 << 15; S.Height = -(1 << 14); S.PixelData = {0, 1}; }),
+       "too large"},
       {"offset past end", FarOffset, "past the end"},
       {"offset in header", With([](TBmpSpec& S) { S.OffBits = 20; }), "inside the headers"},
       {"rle row past the last",

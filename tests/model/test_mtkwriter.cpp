@@ -55,7 +55,7 @@ struct TTempDir {
       std::filesystem::temp_directory_path() / ("gsw_writer_" + std::to_string(::getpid()));
   TTempDir() { std::filesystem::create_directories(Path); }
   ~TTempDir() { std::filesystem::remove_all(Path); }
-  std::string File(const char* Name) const { return (Path / Name).string(); }
+  std::string File(const std::string& Name) const { return (Path / Name).string(); }
 };
 
 std::string ReadFile(const std::string& Path) {
@@ -103,6 +103,11 @@ TEST(MtkWriter, RunLengthCodes) {
     EXPECT_EQ(Slice(File, 20, C.Data.size()), C.Data);
     EXPECT_EQ(File[16], C.Data.size());  // the offset table's last entry
   }
+  // Three pixels of 3 and one padding pixel of 1.
+  TMtkFont Three;
+  Font4(Three, 1);
+  Three.AddGlyph(TBitmap(3, 1, nullptr, 3), 1);
+  EXPECT_EQ(Slice(Save(Three), 20, 1), TBytes{0xF5});
   // Colours are the low two bits; runs compare whole bytes.
   TMtkFont Font;
   Font4(Font, 1);
@@ -217,7 +222,7 @@ TEST(MtkWriter, FillHeaderAndBytes) {
 
 TEST(MtkWriter, RoundTrip) {
   const int Widths[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 252};
-  const int Heights[] = {1, 2, 13, 24};
+  const int Heights[] = {1, 2, 13, 24, 255};
   uint32_t Seed = 12345;
   auto Next = [&] { return Seed = Seed * 1103515245u + 12345u, (Seed >> 16) & 0x7FFF; };
   for (const int Bpp : {1, 2}) {
@@ -359,4 +364,9 @@ TEST(MtkWriter, EmptyFontAndAtomicSave) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), std::filesystem::directory_iterator()), 1);
 
   EXPECT_THROW(Good.SaveToFile(Dir.File("no/such/folder/x.mtf"), CreatorTag, {}), EGswError);
+
+  // A name near the system's limit of 255 bytes still leaves room for the temporary file.
+  const std::string Long = Dir.File(std::string(251, 'n') + ".mtf");
+  Good.SaveToFile(Long, CreatorTag, {});
+  EXPECT_EQ(ReadFile(Long), Written);
 }
