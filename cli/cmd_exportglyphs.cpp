@@ -21,6 +21,8 @@ struct TExportGlyphsArgs {
 int RunExportGlyphs(const TExportGlyphsArgs& Args) {
   if (!FormForFile(Args.Font))
     return UsageError(UnknownFormText(Args.Font), ExportGlyphsUsage);
+  // An empty name would quietly mean the current folder.
+  if (Args.Dir.empty()) return UsageError("DIR is empty; name the folder for the glyph files", ExportGlyphsUsage);
   TMtkFont Font;
   TSeparateExportReport Report;
   try {

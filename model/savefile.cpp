@@ -36,7 +36,13 @@ void SaveFileAtomically(const std::string& FileName, const std::function<void(st
     {
       std::ofstream Out(TempName, std::ios::binary | std::ios::trunc);
       if (!Out) throw EGswError(FileErrorText("Cannot create file", FileName, errno));
-      Write(Out);
+      try {
+        Write(Out);
+      } catch (const EGswError&) {
+        // A writer that gave up because the stream failed: the file's error says why.
+        if (!Out) throw EGswError(FileErrorText("Cannot write file", FileName, errno ? errno : EIO));
+        throw;
+      }
       // Closing writes what is still buffered; a full disk may show only then.
       Out.close();
       if (!Out) throw EGswError(FileErrorText("Cannot write file", FileName, errno ? errno : EIO));

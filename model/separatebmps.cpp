@@ -22,7 +22,7 @@ TSeparateExportReport TMtkFont::ExportSeparateBmps(const std::string& Folder) co
   const fs::path Dir = Folder.empty() ? fs::path(".") : fs::path(Folder);
   std::error_code Ec;
   fs::create_directories(Dir, Ec);
-  if (Ec || !fs::is_directory(Dir)) {
+  if (Ec || !fs::is_directory(Dir, Ec)) {
     const int Errno = Ec ? Ec.value() : ENOTDIR;
     throw EGswError(FileErrorText("Cannot create folder", Folder, Errno));
   }

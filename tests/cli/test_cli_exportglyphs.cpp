@@ -82,12 +82,14 @@ TEST(CliExportGlyphs, Failures) {
       {{"export-glyphs", "font.mtf", "afile/sub"}, 1, "afile/sub"},
       {{"export-glyphs", "font.xyz", "out"}, 2, "unknown font file extension"},
       {{"export-glyphs", "font.mtf"}, 2, "usage:"},
+      {{"export-glyphs", "font.mtf", ""}, 2, "DIR is empty"},
   };
   for (const TCase& C : Cases) {
     const TCliResult R = Box.Run(C.Args);
     EXPECT_EQ(R.ExitCode, C.ExitCode) << C.Args[1] << ": " << R.Err;
     EXPECT_NE(R.Err.find(C.Err), std::string::npos) << R.Err;
     EXPECT_FALSE(Box.Exists("out")) << C.Args[1];
+    EXPECT_FALSE(Box.Exists("00000.bmp")) << C.Args[1];
   }
 }
 
