@@ -1,5 +1,6 @@
 #include "fontgenerator.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "gswerror.h"
@@ -54,6 +55,15 @@ void TFontGenerator::GenerateFont(TMtkFont& Font, const TGenerationOptions& Opti
   FontHeight = 0;
   MaxCharWidth = 0;
   WidestCharIndex = 0;
+
+  // Every glyph is one cell high (plus the outline, less the cuts): a font higher than the
+  // header's byte is refused before a glyph bitmap that high is ever made.
+  {
+    long long Height = FRasteriser->TextExtent('0').Height + 2LL * C.OutlineWidth;
+    Height -= std::clamp<long long>(C.TopCut, 0, Height);
+    Height -= std::clamp<long long>(C.BottomCut, 0, Height);
+    if (Height > 255) throw EGswError("Range check error");
+  }
 
   // Digit pass: the face's own digits, whatever the preset maps to 0x30..0x39.
   DigitWidth = 0;

@@ -35,7 +35,7 @@ class TFontGenerator {
   // One whole run. Clears Font and fills it with Table.LastCharIndex + 1 glyphs.
   // Throws EGswError ("Range check error", ...); glyphs added before stay in Font.
   // A LastCharIndex above 65535 is refused before Font is touched, a height above 255
-  // after the digit pass with Font empty. The Unicode ranges are loaded first when they
+  // before any glyph is drawn, with Font empty. The Unicode ranges are loaded first when they
   // do not describe the options' face yet.
   void GenerateFont(TMtkFont& Font, const TGenerationOptions& Options, const TConversionTable& Table,
                     const TProgressCallback& Progress = {});

@@ -22,6 +22,7 @@ class TFakeRasteriser : public IRasteriser {
   std::map<uint16_t, TFakeGlyph> Glyphs;
   std::vector<TUnicodeRange> Ranges;
   int Selects = 0;
+  int Draws = 0;
 
   void SelectFont(const TRasterFont&) override { ++Selects; }
   TTextExtent TextExtent(uint16_t Char) override {
@@ -29,6 +30,7 @@ class TFakeRasteriser : public IRasteriser {
     return {It == Glyphs.end() ? 0 : It->second.Advance, CellHeight};
   }
   void DrawChar(TBitmap& Bitmap, int X, int Y, uint16_t Char, uint8_t TextIndex) override {
+    ++Draws;
     auto It = Glyphs.find(Char);
     if (It == Glyphs.end()) return;
     const TFakeGlyph& G = It->second;

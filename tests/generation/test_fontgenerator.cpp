@@ -64,6 +64,37 @@ TEST_F(FontGeneratorTest, HighestCodeAbove65535IsRefusedBeforeTouchingTheFont) {
   EXPECT_EQ(Font.BitsPerPixel, 2);
 }
 
+TEST_F(FontGeneratorTest, HeightAboveTheByteIsRefusedBeforeAnyGlyphIsDrawn) {
+  Table.LastCharIndex = 3;
+  const struct {
+    int Cell, Outline, TopCut, BottomCut;
+    bool Refused;
+  } Cases[] = {
+      {255, 0, 0, 0, false}, {256, 0, 0, 0, true},  {250, 3, 0, 0, true},
+      {250, 3, 2, 0, false}, {251, 3, 0, 1, true},  {60000, 0, 0, 0, true},
+      {300, 0, 40, 5, false}, {300, 0, 300, 300, false},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Cell);
+    R->CellHeight = Case.Cell;
+    R->Draws = 0;
+    O.Outline = Case.Outline;
+    O.TopCutOn = Case.TopCut > 0;
+    O.TopCut = Case.TopCut;
+    O.BottomCutOn = Case.BottomCut > 0;
+    O.BottomCut = Case.BottomCut;
+    if (Case.Refused) {
+      EXPECT_THROW(G->GenerateFont(Font, O, Table), EGswError);
+      EXPECT_EQ(R->Draws, 0);
+      EXPECT_EQ(Font.Count(), 0);
+    } else {
+      G->GenerateFont(Font, O, Table);
+      EXPECT_EQ(Font.Count(), 4);
+      EXPECT_LE(G->FontHeight, 255);
+    }
+  }
+}
+
 TEST_F(FontGeneratorTest, HeaderPropertiesOfBothTypes) {
   Table.LastCharIndex = 'B';
   G->GenerateFont(Font, O, Table);
