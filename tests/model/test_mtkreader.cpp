@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -341,4 +343,35 @@ TEST(MtkFileInfo, FindsGlyphDataAndTrailer) {
   EXPECT_FALSE(Info.HasOptionsBlock);
 
   EXPECT_FALSE(ReadMtkFileInfo(Plain.data(), 5).HasHeader);
+}
+
+// Every prefix of a written file reads without a read outside it (the sanitizer build
+// checks each read; each prefix sits in a buffer of exactly its size): either rejected
+// with a message, or with all glyphs, the missing data read as 0.
+TEST(MtkReader, EveryPrefixOfAFileIsHandled) {
+  for (const int Bpp : {2, 1}) {
+    TMtkFont Font;
+    Font.BitsPerPixel = static_cast<uint8_t>(Bpp);
+    Font.Compression = Bpp == 2 ? 1 : 0;
+    Font.VariableWidth = Bpp == 2;
+    Font.Height = 3;
+    for (const int W : {5, 0, 9, 3}) {
+      TBitmap G(Bpp == 2 ? W : 5, 3);
+      for (size_t I = 0; I < G.Pixels().size(); ++I) G.Pixels()[I] = static_cast<uint8_t>((I * 7 + W) % (2 * Bpp));
+      Font.AddGlyph(G, 2);
+    }
+    std::ostringstream Out;
+    Font.SaveToStream(Out, CreatorTag, {});
+    const std::string File = Out.str();
+    for (size_t N = 0; N <= File.size(); ++N) {
+      SCOPED_TRACE(std::to_string(Bpp) + " bpp, " + std::to_string(N) + " bytes");
+      const std::unique_ptr<uint8_t[]> Part(new uint8_t[N == 0 ? 1 : N]);
+      std::memcpy(Part.get(), File.data(), N);
+      TMtkFont Back;
+      std::string Message;
+      Back.OnShowError = [&](const std::string& M) { Message = M; };
+      Back.LoadFromBuffer(Part.get(), N);
+      EXPECT_EQ(Back.Count(), Message.empty() ? Font.Count() : 0) << Message;
+    }
+  }
 }
