@@ -2,8 +2,28 @@
 
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "commands.h"
+
+namespace {
+
+// The usage line of the verb given, or of the program with its verbs.
+std::string UsageLine(CLI::App& App) {
+  for (CLI::App* Sub : App.get_subcommands()) {
+    const std::string Help = Sub->help();
+    const auto Start = Help.find("Usage: ");
+    if (Start != std::string::npos) {
+      const auto End = Help.find('\n', Start);
+      return "usage: glyphsmithwerk-cli " + Help.substr(Start + 7, End - Start - 7) + " (see --help)";
+    }
+  }
+  std::string Verbs;
+  for (const CLI::App* Sub : App.get_subcommands({})) Verbs += (Verbs.empty() ? "" : "|") + Sub->get_name();
+  return "usage: glyphsmithwerk-cli " + Verbs + " [OPTIONS] ARGS... (see --help)";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace gsw::cli;
@@ -20,6 +40,16 @@ int main(int argc, char** argv) {
   AddGenerateCommand(App, Run);
   AddOptionsCommand(App, Run);
 
+  // CLI11 reports an unknown verb as a missing one; name it instead.
+  if (argc > 1 && argv[1][0] != '-') {
+    bool Known = false;
+    for (const CLI::App* Sub : App.get_subcommands({})) Known = Known || Sub->check_name(argv[1]);
+    if (!Known) {
+      std::cerr << "glyphsmithwerk-cli: unknown command '" << argv[1] << "'\n" << UsageLine(App) << "\n";
+      return 2;
+    }
+  }
+
   try {
     App.parse(argc, argv);
   } catch (const CLI::CallForHelp& E) {
@@ -29,8 +59,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& E) {
     return App.exit(E);
   } catch (const CLI::ParseError& E) {
-    std::cerr << "glyphsmithwerk-cli: " << E.what() << "\n"
-              << "usage: glyphsmithwerk-cli COMMAND [OPTIONS] ARGS... (see --help)\n";
+    std::cerr << "glyphsmithwerk-cli: " << E.what() << "\n" << UsageLine(App) << "\n";
     return 2;
   }
   if (!Run) return 2;

@@ -96,7 +96,15 @@ TEST(CliInfo, Errors) {
 
   R = Box.Run({"info"});
   EXPECT_EQ(R.ExitCode, 2);
-  EXPECT_NE(R.Err.find("usage:"), std::string::npos) << R.Err;
+  EXPECT_NE(R.Err.find("usage: glyphsmithwerk-cli info [OPTIONS] FONT"), std::string::npos) << R.Err;
+}
+
+TEST(CliUsage, UnknownCommandIsNamed) {
+  TCliSandbox Box;
+  const TCliResult R = Box.Run({"infoo", "font.mtf"});
+  EXPECT_EQ(R.ExitCode, 2);
+  EXPECT_NE(R.Err.find("unknown command 'infoo'"), std::string::npos) << R.Err;
+  EXPECT_NE(R.Err.find("info|convert|"), std::string::npos) << R.Err;
 }
 
 TEST(CliConvert, WritesWithCreatorTagAndNoOptionsBlock) {
