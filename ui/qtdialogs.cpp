@@ -32,6 +32,8 @@ namespace {
 void Prepare(QFileDialog& Dialog, const TFileRequest& Request, const QString& FileName) {
   Dialog.setWindowTitle(Request.Title);
   Dialog.setNameFilter(QtFilterOf(Request.Filter));
+  // The descriptions already name their patterns; Qt would show them twice.
+  Dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   Dialog.setDefaultSuffix(Request.DefaultExt);
   if (!FileName.isEmpty()) {
     const QFileInfo Info(FileName);
