@@ -17,7 +17,14 @@ namespace gsw {
 
 void SaveFileAtomically(const std::string& FileName, const std::function<void(std::ostream&)>& Write) {
   namespace fs = std::filesystem;
-  const fs::path Target(FileName);
+  // Saving through a link replaces the file it points to, not the link itself.
+  fs::path Target(FileName);
+  std::error_code LinkError;
+  if (fs::is_symlink(Target, LinkError)) {
+    fs::path Real = fs::canonical(Target, LinkError);
+    if (!LinkError) Target = std::move(Real);
+  }
+  const std::string TargetName = Target.string();
   fs::path Folder = Target.parent_path();
   if (Folder.empty()) Folder = ".";
   // The temporary name adds 8 bytes to the target's; a name near the system's limit of
@@ -50,14 +57,14 @@ void SaveFileAtomically(const std::string& FileName, const std::function<void(st
     // mkstemp makes the file private; give it the mode a new file would get, or keep
     // the mode of the file it replaces.
     struct stat Old {};
-    if (::stat(FileName.c_str(), &Old) == 0) {
+    if (::stat(TargetName.c_str(), &Old) == 0) {
       ::chmod(TempName.c_str(), Old.st_mode & 07777);
     } else {
       const mode_t Mask = ::umask(0);
       ::umask(Mask);
       ::chmod(TempName.c_str(), 0666 & ~Mask);
     }
-    if (std::rename(TempName.c_str(), FileName.c_str()) != 0)
+    if (std::rename(TempName.c_str(), TargetName.c_str()) != 0)
       throw EGswError(FileErrorText("Cannot create file", FileName, errno));
   } catch (...) {
     std::remove(TempName.c_str());

@@ -369,4 +369,12 @@ TEST(MtkWriter, EmptyFontAndAtomicSave) {
   const std::string Long = Dir.File(std::string(251, 'n') + ".mtf");
   Good.SaveToFile(Long, CreatorTag, {});
   EXPECT_EQ(ReadFile(Long), Written);
+
+  // Saving through a link writes the file it points to and keeps the link.
+  const std::string Link = Dir.File("link.mtf");
+  std::filesystem::create_symlink(Existing, Link);
+  std::ofstream(Existing, std::ios::binary | std::ios::trunc) << "old content";
+  Good.SaveToFile(Link, CreatorTag, {});
+  EXPECT_TRUE(std::filesystem::is_symlink(Link));
+  EXPECT_EQ(ReadFile(Existing), Written);
 }
