@@ -18,6 +18,7 @@
 #include "generationoptions.h"
 #include "mtkfont.h"
 #include "optionsimport.h"
+#include "rasteriser.h"
 
 class QCheckBox;
 class QComboBox;
@@ -34,15 +35,8 @@ namespace gsw::ui {
 class TFaceComboBox;
 class TFontView;
 
-// The generation font: what the font dialog chooses.
-struct TGenerationFont {
-  std::string FaceName;
-  int Size = 16;
-  bool Bold = false;
-  bool Italic = false;
-  bool Underline = false;
-  bool StrikeOut = false;
-};
+// The generation font: what the font dialog chooses; the rasteriser's font record.
+using TGenerationFont = TRasterFont;
 
 class TfrmMain : public QMainWindow, public IFontToolsHost {
   Q_OBJECT
