@@ -17,7 +17,7 @@ struct TConvertArgs {
   std::string Out;
 };
 
-int RunConvert(const TConvertArgs& Args) {
+int RunConvert(const TConvertArgs& Args, TMemoryTask& Task) {
   const TFontFileForm* InForm = FormForFile(Args.In);
   const TFontFileForm* OutForm = FormForFile(Args.Out);
   for (const auto& [Form, Name] : {std::pair{InForm, &Args.In}, std::pair{OutForm, &Args.Out}})
@@ -33,6 +33,7 @@ int RunConvert(const TConvertArgs& Args) {
   if (Font.Count() == 0)
     return Failure(WithFileName(Args.In, NoGlyphsText(Args.In) + "; \"" + Args.Out + "\" was not written."));
 
+  Task = {Args.Out, "write it"};
   try {
     SaveFontFile(Font, Args.Out);
   } catch (const EGswError& E) {
@@ -49,7 +50,12 @@ void AddConvertCommand(CLI::App& App, TRun& Run) {
   Sub->add_option("IN", Args->In, "font file to read")->required();
   Sub->add_option("OUT", Args->Out, "font file to write")->required();
   Sub->footer("Forms by extension: " + KnownExtensions() + ". Mediatek fonts are written with the creator tag.");
-  Sub->callback([Args, &Run] { Run = [Args] { return RunConvert(*Args); }; });
+  Sub->callback([Args, &Run] {
+    Run = [Args] {
+      TMemoryTask Task{Args->In};
+      return RunNamingMemoryFailures("convert", Task, [&] { return RunConvert(*Args, Task); });
+    };
+  });
 }
 
 }  // namespace gsw::cli

@@ -18,7 +18,7 @@ struct TExportGlyphsArgs {
   std::string Dir;
 };
 
-int RunExportGlyphs(const TExportGlyphsArgs& Args) {
+int RunExportGlyphs(const TExportGlyphsArgs& Args, TMemoryTask& Task) {
   if (!FormForFile(Args.Font))
     return UsageError(UnknownFormText(Args.Font), ExportGlyphsUsage);
   // An empty name would quietly mean the current folder.
@@ -29,6 +29,7 @@ int RunExportGlyphs(const TExportGlyphsArgs& Args) {
     LoadFontFile(Font, Args.Font);
     if (Font.Count() == 0)
       return Failure(WithFileName(Args.Font, NoGlyphsText(Args.Font) + "; nothing was written to \"" + Args.Dir + "\"."));
+    Task = {Args.Dir, "write the glyph files"};
     Report = Font.ExportSeparateBmps(Args.Dir);
   } catch (const EGswError& E) {
     return Failure(E.what());
@@ -40,10 +41,10 @@ int RunExportGlyphs(const TExportGlyphsArgs& Args) {
     int Last = Font.Count() - 1;
     while (Font.GetGlyph(Last)->Empty()) --Last;
     std::cout << "Wrote " << Report.Written << (Report.Written == 1 ? " glyph file" : " glyph files") << " ("
-              << SeparateBmpName(First) << (First == Last ? "" : " to " + SeparateBmpName(Last)) << ") to " << Args.Dir
-              << "\n";
+              << SeparateBmpName(First) << (First == Last ? "" : " to " + SeparateBmpName(Last)) << ") to "
+              << TerminalText(Args.Dir) << "\n";
   } else {
-    std::cout << "Wrote no glyph files to " << Args.Dir << "\n";
+    std::cout << "Wrote no glyph files to " << TerminalText(Args.Dir) << "\n";
   }
   if (!Report.SkippedEmpty.empty()) {
     std::cout << "Skipped " << Report.SkippedEmpty.size()
@@ -64,7 +65,12 @@ void AddExportGlyphsCommand(CLI::App& App, TRun& Run) {
   Sub->add_option("DIR", Args->Dir, "folder for the glyph files (created when missing)")->required();
   Sub->footer("Files are named by glyph index: 00000.bmp, 00001.bmp, ... Glyphs of width 0 get no file. "
               "Font forms by extension: " + KnownExtensions() + ".");
-  Sub->callback([Args, &Run] { Run = [Args] { return RunExportGlyphs(*Args); }; });
+  Sub->callback([Args, &Run] {
+    Run = [Args] {
+      TMemoryTask Task{Args->Font};
+      return RunNamingMemoryFailures("export-glyphs", Task, [&] { return RunExportGlyphs(*Args, Task); });
+    };
+  });
 }
 
 }  // namespace gsw::cli

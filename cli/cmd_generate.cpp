@@ -10,6 +10,7 @@
 #include "cliutil.h"
 #include "commands.h"
 #include "conversiontable.h"
+#include "creationrules.h"
 #include "fileforms.h"
 #include "fontgenerator.h"
 #include "gswerror.h"
@@ -22,8 +23,6 @@ namespace {
 
 // Presets at least this large show a progress bar on a terminal.
 constexpr int ProgressBarMinCodes = 4096;
-// The window's spin boxes (outline, widths, margin, cuts) hold 0 to 100.
-constexpr int MaxSpinValue = 100;
 constexpr const char* GenerateUsage = "glyphsmithwerk-cli generate -o OUT [--table FILE] [--preset N] [options]";
 
 // The generation flags as given on the command line. Each option remembers whether it
@@ -63,7 +62,8 @@ struct TGenerateCommand {
   std::string Like;
 };
 
-// The options a saved font carries (its block, else its name), over the defaults.
+// The options a saved font carries (its block, else its name), over the defaults, in the
+// font type its header (else its name) records.
 TGenerationOptions OptionsLike(const std::string& FileName, TImportedOptions& Imported) {
   try {
     Imported = ImportOptions(FileName, InstalledFaces());
@@ -75,34 +75,44 @@ TGenerationOptions OptionsLike(const std::string& FileName, TImportedOptions& Im
                                            "holds no options description"));
   TGenerationOptions Options;
   ApplyImportedOptions(Imported, Options);
+  const TRecordedType Type = RecordedFontType(ReadMtkHeaderFontType(FileName), Imported);
+  if (Type.Source != TTypeSource::None) Options.FontType = Type.Type;
   return Options;
 }
 
+CLI::Range RangeOf(const TValueRange& Range) { return CLI::Range(Range.Min, Range.Max); }
+
 // The flags that describe the font and its shaping, with the window's defaults.
 void AddGenerationFlags(CLI::App& Command, TGenerationArgs& A) {
-  const auto Spin = CLI::Range(0, MaxSpinValue);
   A.OptFace = Command.add_option("--face", A.FaceName,
                                  "Face name (default Tahoma, or the face that replaces it when it is not installed)");
-  A.OptSize = Command.add_option("--size", A.Size, "Size in points (default 16)")->check(CLI::Range(1, 1638));
+  A.OptSize = Command.add_option("--size", A.Size, "Size in points (default 16)")->check(RangeOf(FontSizeRange));
   A.OptBold = Command.add_flag("--bold", A.Bold, "Bold");
   A.OptItalic = Command.add_flag("--italic", A.Italic, "Italic");
   A.OptUnderline = Command.add_flag("--underline", A.Underline, "Underline");
   A.OptStrikeOut = Command.add_flag("--strikeout", A.StrikeOut, "Strike-out");
-  A.OptOutline = Command.add_option("--outline", A.Outline, "Outline width in pixels (default 0)")->check(Spin);
+  A.OptOutline =
+      Command.add_option("--outline", A.Outline, "Outline width in pixels (default 0)")->check(RangeOf(OutlineRange));
   A.OptCut = Command.add_flag("--cut", A.Cut, "Cut left-right background columns");
-  A.OptMinWidth = Command.add_option("--min-width", A.MinWidth, "Least width of a cut glyph (default 2)")->check(Spin);
-  A.OptSpaceWidth =
-      Command.add_option("--space-width", A.SpaceWidth, "Least width of U+0020 and U+00A0 (default 8)")->check(Spin);
+  A.OptMinWidth = Command.add_option("--min-width", A.MinWidth, "Least width of a cut glyph (default 2)")
+                      ->check(RangeOf(MinWidthRange));
+  A.OptSpaceWidth = Command.add_option("--space-width", A.SpaceWidth, "Least width of U+0020 and U+00A0 (default 8)")
+                        ->check(RangeOf(SpaceWidthRange));
   A.OptBackColor2 = Command.add_flag("--back-color2", A.BackColor2, "Background color2 for 0xA0");
   A.OptSameWidthNumbers = Command.add_flag("--same-width-numbers", A.SameWidthNumbers, "Numbers have same width");
   A.OptRightMargin = Command.add_option("--right-margin", A.RightMargin,
                                         "Least number of background columns at the right (turns the margin on)")
-                         ->check(Spin);
+                         ->check(RangeOf(RightMarginRange));
   A.OptWidth4 = Command.add_flag("--width4", A.Width4, "Widths are a multiple of 4");
-  A.OptTopCut = Command.add_option("--top-cut", A.TopCut, "Pixel rows cut from the top")->check(Spin);
-  A.OptBottomCut = Command.add_option("--bottom-cut", A.BottomCut, "Pixel rows cut from the bottom")->check(Spin);
+  A.OptTopCut =
+      Command.add_option("--top-cut", A.TopCut, "Pixel rows cut from the top")->check(RangeOf(TopCutRange));
+  A.OptBottomCut = Command.add_option("--bottom-cut", A.BottomCut, "Pixel rows cut from the bottom")
+                       ->check(RangeOf(BottomCutRange));
   A.OptShowMissing = Command.add_flag("--show-missing", A.ShowMissing, "Display Invalid Unicode Chars");
-  A.OptType = Command.add_option("--type", A.Type, "Font type: 4color (compressed, variable width) or 2color")
+  A.OptType = Command
+                  .add_option("--type", A.Type,
+                              "Font type: 4color (compressed, variable width) or 2color (default 4color, or the type "
+                              "the --like font records)")
                   ->check(CLI::IsMember({"4color", "2color"}));
 }
 
@@ -164,9 +174,7 @@ class TProgressBar {
   int FPercent = -1;
 };
 
-int RoundUpTo4(int Value) { return Value % 4 == 0 ? Value : Value + 4 - Value % 4; }
-
-int RunGenerate(const TGenerateCommand& Cmd) {
+int RunGenerate(const TGenerateCommand& Cmd, TMemoryTask& Task) {
   // An existing folder gets the file name the window proposes: the options description.
   std::error_code FolderError;
   const bool OutIsFolder = std::filesystem::is_directory(Cmd.Out, FolderError);
@@ -184,6 +192,7 @@ int RunGenerate(const TGenerateCommand& Cmd) {
   const std::string TableFile = Cmd.TableFile.empty() ? DefaultTableFileName() : Cmd.TableFile;
   if (TableFile.empty())
     throw EGswError("No conversion table glyphsmithwerk.ini found beside the program or installed; give one with --table");
+  Task = {TableFile, "read it"};
   try {
     LoadConversionTable(Table, TableFile);
   } catch (const EGswError& E) {
@@ -205,48 +214,45 @@ int RunGenerate(const TGenerateCommand& Cmd) {
   }
 
   TImportedOptions Imported;
+  if (!Cmd.Like.empty()) Task = {Cmd.Like, "read it"};
   TGenerationOptions Options = Cmd.Like.empty() ? TGenerationOptions() : OptionsLike(Cmd.Like, Imported);
   ApplyGenerationFlags(Cmd.Generation, Options);
 
+  Task = {Cmd.Out, "generate the font"};
   TFontGenerator Generator;
-  // The face named in the options is the face that really draws.
-  const std::string Face = Generator.Rasteriser().ResolveFace(Options.FaceName);
+  // The face named in the options is the face that really draws, by the name that an
+  // import finds again in the face list.
+  IRasteriser& Rasteriser = Generator.Rasteriser();
+  const std::string Face = Rasteriser.ResolveFace(Options.FaceName);
   const bool FaceGiven = Cmd.Generation.OptFace && Cmd.Generation.OptFace->count() > 0;
+  const auto Quoted = [](const std::string& Name) { return "'" + TerminalText(Name) + "'"; };
   if (!FaceGiven && Imported.Source == TOptionsSource::FileName && !Imported.HasFace)
-    std::cerr << "glyphsmithwerk-cli: note: the name of \"" << Cmd.Like << "\" names no installed face; using '"
-              << Face << "'\n";
-  else if (Face != Options.FaceName && (FaceGiven || Imported.Source == TOptionsSource::Block))
-    std::cerr << "glyphsmithwerk-cli: note: face '" << Options.FaceName << "' is not installed; using '" << Face
-              << "'\n";
+    std::cerr << "glyphsmithwerk-cli: note: the name of \"" << TerminalText(Cmd.Like)
+              << "\" names no installed face; using " << Quoted(Face) << "\n";
+  else if (Face != Options.FaceName && (FaceGiven || Imported.Source == TOptionsSource::Block)) {
+    if (Rasteriser.IsInstalledFace(Options.FaceName))
+      std::cerr << "glyphsmithwerk-cli: note: face " << Quoted(Options.FaceName) << " is recorded by its name "
+                << Quoted(Face) << "\n";
+    else
+      std::cerr << "glyphsmithwerk-cli: note: face " << Quoted(Options.FaceName) << " is not installed; using "
+                << Quoted(Face) << "\n";
+  }
   Options.FaceName = Face;
 
   TMtkFont Font;
   TProgressBar Bar(Table.LastCharIndex);
   auto Progress = [&Bar](int Position, int Max) { Bar.Update(Position, Max); };
 
-  if (Options.FontType == TFontType::Color2) {
-    // As the window does when the 2-colour type is picked: no outline, cut on, and the
-    // common width from the widest glyph of a 4-colour run, in multiples of 4.
-    if (Options.Outline > 0) std::cerr << "glyphsmithwerk-cli: note: the 2-colour type has no outline\n";
-    TGenerationOptions Measure = Options;
-    Measure.FontType = TFontType::Color4;
-    Measure.Outline = 0;
-    Measure.ExtraNarrow = true;
-    Generator.GenerateFont(Font, Measure, Table, Progress);
-    Options.Outline = 0;
-    Options.ExtraNarrow = true;
-    // The window's width box holds at most 100: a wider glyph does not fit that type.
-    Options.MinWidth = std::min(RoundUpTo4(Generator.MaxCharWidth), MaxSpinValue);
-    Options.SpaceWidth = RoundUpTo4(Options.SpaceWidth);
-  }
-  Generator.GenerateFont(Font, Options, Table, Progress);
+  if (Options.FontType == TFontType::Color2 && Options.Outline > 0)
+    std::cerr << "glyphsmithwerk-cli: note: the 2-colour type has no outline\n";
+  const TPickedRun Picked = GenerateAsPicked(Generator, Font, Options, Table, Progress);
   Bar.Finish();
+  Options = Picked.Options;
+  if (Picked.FellBackToColor4)
+    std::cerr << "glyphsmithwerk-cli: note: glyph " << Picked.WidestCharIndex << " is " << Picked.MaxCharWidth
+              << " pixels wide, more than the common width " << Picked.Color2Width
+              << " of the 2-colour type; the font is the 4-colour type\n";
 
-  if (Options.FontType == TFontType::Color2 && Generator.MaxCharWidth > Options.MinWidth) {
-    return Failure("glyphsmithwerk-cli: generate: glyph " + std::to_string(Generator.WidestCharIndex) + " is " +
-                   std::to_string(Generator.MaxCharWidth) + " pixels wide, more than the common width " +
-                   std::to_string(Options.MinWidth) + " of the 2-colour type; \"" + Cmd.Out + "\" was not written");
-  }
   if (Font.Count() == 0)
     return Failure("glyphsmithwerk-cli: generate: the preset gives no glyphs; \"" + Cmd.Out + "\" was not written");
   // Built before anything is written: a value that does not fit the block stops the save.
@@ -259,9 +265,10 @@ int RunGenerate(const TGenerateCommand& Cmd) {
       throw EGswError("The proposed file name \"" + Name + "\" holds a \"/\"; give the output file with -o");
     OutFile = (std::filesystem::path(Cmd.Out) / Name).string();
   }
+  Task = {OutFile, "write it"};
   Form->Write(Font, OutFile, CreatorTag, Block);
   std::cout << Generator.StatusText() << "\n";
-  if (OutIsFolder) std::cout << "Written to \"" << OutFile << "\"\n";
+  if (OutIsFolder) std::cout << "Written to \"" << TerminalText(OutFile) << "\"\n";
   return 0;
 }
 
@@ -285,7 +292,12 @@ void AddGenerateCommand(CLI::App& App, TRun& Run) {
                    "Start from the generation options of a font saved by Glyphsmithwerk (its options block, else "
                    "its name); the other flags given change them")
       ->check(CLI::ExistingFile);
-  Command->callback([&Run, Cmd] { Run = [Cmd] { return RunGenerate(*Cmd); }; });
+  Command->callback([&Run, Cmd] {
+    Run = [Cmd] {
+      TMemoryTask Task{Cmd->Out};
+      return RunNamingMemoryFailures("generate", Task, [&] { return RunGenerate(*Cmd, Task); });
+    };
+  });
 }
 
 }  // namespace gsw::cli

@@ -70,11 +70,11 @@ int RunInfo(const TInfoArgs& Args) {
     J["hasOptionsBlock"] = Info.HasOptionsBlock;
     J["widths"] = Widths;
     J["padValues"] = PadValues;
-    std::cout << J.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    std::cout << JsonText(J) << "\n";
     return 0;
   }
 
-  std::cout << "File:              " << Args.FileName << "\n"
+  std::cout << "File:              " << TerminalText(Args.FileName) << "\n"
             << "File size:         " << Info.FileSize << " bytes\n"
             << "Header\n"
             << "  Magic:           FON\n"
@@ -107,7 +107,9 @@ void AddInfoCommand(CLI::App& App, TRun& Run) {
   CLI::App* Sub = App.add_subcommand("info", "Show the header and a summary of a Mediatek font file");
   Sub->add_option("FONT", Args->FileName, "Mediatek font file (.mtf, .bin)")->required();
   Sub->add_flag("--json", Args->Json, "print one JSON object instead of text");
-  Sub->callback([Args, &Run] { Run = [Args] { return RunInfo(*Args); }; });
+  Sub->callback([Args, &Run] {
+    Run = [Args] { return RunNamingMemoryFailures("info", {Args->FileName}, [&] { return RunInfo(*Args); }); };
+  });
 }
 
 }  // namespace gsw::cli

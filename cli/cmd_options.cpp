@@ -4,8 +4,10 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
+#include "cliutil.h"
 #include "commands.h"
 #include "fontgenerator.h"
 #include "gswerror.h"
@@ -38,10 +40,16 @@ std::string SwitchText(bool On, bool ValueSet, int Value, const std::string& Lab
 
 std::string YesNo(bool Value) { return Value ? "yes" : "no"; }
 
+const char* TypeName(TFontType Type) {
+  return Type == TFontType::Color2 ? "2 color uncompressed, fix width" : "4 color compressed, variable width";
+}
+
 int RunOptions(const TOptionsArgs& Args) {
   TImportedOptions Imported;
+  std::optional<TFontType> HeaderType;
   try {
     const std::string Contents = ReadWholeFile(Args.FileName);
+    HeaderType = MtkHeaderFontType(Contents);
     TOptionsRecord Rec{};
     std::string Face;
     if (FindOptionsBlock(Contents, Rec, Face))
@@ -49,13 +57,14 @@ int RunOptions(const TOptionsArgs& Args) {
     else  // only the name path needs the installed faces
       Imported = ImportOptionsFromName(std::filesystem::path(Args.FileName).filename().string(), InstalledFaces());
   } catch (const EOptionsImportError& E) {
-    std::cerr << "glyphsmithwerk-cli: options: \"" << Args.FileName << "\": the options in its name cannot be read: "
-              << E.what() << "\n";
+    std::cerr << "glyphsmithwerk-cli: options: \"" << TerminalText(Args.FileName)
+              << "\": the options in its name cannot be read: " << TerminalText(E.what()) << "\n";
     return 1;
   } catch (const EGswError& E) {
-    std::cerr << "glyphsmithwerk-cli: options: " << E.what() << "\n";
+    std::cerr << "glyphsmithwerk-cli: options: " << TerminalText(E.what()) << "\n";
     return 1;
   }
+  const TRecordedType Type = RecordedFontType(HeaderType, Imported);
 
   // What the import sets, as the window's controls would show it.
   TGenerationOptions Set;
@@ -90,15 +99,18 @@ int RunOptions(const TOptionsArgs& Args) {
       J["width4"] = Set.Width4;
       J["backColor2"] = Block ? TJson(Set.BackColor2) : TJson(nullptr);
       J["showMissing"] = Block ? TJson(Set.DispInvalidUnicodeChars) : TJson(nullptr);
-      J["type"] = "4color";
     }
-    std::cout << J.dump(2, ' ', false, TJson::error_handler_t::replace) << "\n";
+    // Only where the file's header or its name records it.
+    if (Type.Source != TTypeSource::None) J["type"] = Type.Type == TFontType::Color2 ? "2color" : "4color";
+    std::cout << JsonText(J) << "\n";
     return 0;
   }
 
   if (Imported.Source == TOptionsSource::None) {
-    std::cout << "No generation options in \"" << Args.FileName
+    std::cout << "No generation options in \"" << TerminalText(Args.FileName)
               << "\": it has no options block, and its name holds no options description.\n";
+    if (Type.Source == TTypeSource::Header)
+      std::cout << "Font type (the file's header):     " << TypeName(Type.Type) << "\n";
     return 0;
   }
   std::string Style;
@@ -107,11 +119,15 @@ int RunOptions(const TOptionsArgs& Args) {
   for (int I = 0; I < 4; ++I)
     if (Styles[I]) Style += (Style.empty() ? "" : ", ") + std::string(StyleWords[I]);
   const char* Unchanged = "unchanged (the name holds no such option)";
-  std::cout << "File:                              " << Args.FileName << "\n"
+  const std::string TypeText = Type.Source == TTypeSource::Header
+                                   ? TypeName(Type.Type) + std::string(" (the file's header)")
+                               : Type.Source == TTypeSource::FileName ? TypeName(Type.Type) + std::string(" (the name)")
+                                                                      : std::string("not recorded");
+  std::cout << "File:                              " << TerminalText(Args.FileName) << "\n"
             << "Taken from:                        "
             << (Block ? "the options block in the file" : "the options description in the file's name") << "\n"
             << "Face:                              "
-            << (Imported.HasFace ? Set.FaceName
+            << (Imported.HasFace ? TerminalText(Set.FaceName)
                                  : std::string("unchanged (the name names no installed face)"))
             << "\n"
             << "Size:                              "
@@ -130,7 +146,7 @@ int RunOptions(const TOptionsArgs& Args) {
             << "Background color2 for 0xA0:        " << (Block ? YesNo(Set.BackColor2) : Unchanged) << "\n"
             << "Display Invalid Unicode Chars:     " << (Block ? YesNo(Set.DispInvalidUnicodeChars) : Unchanged)
             << "\n"
-            << "Font type:                         4 color compressed, variable width\n";
+            << "Font type:                         " << TypeText << "\n";
   return 0;
 }
 
@@ -142,7 +158,9 @@ void AddOptionsCommand(CLI::App& App, TRun& Run) {
       "options", "Show the generation options a font file carries, in its options block or in its name");
   Command->add_option("FILE", Args->FileName, "Font file saved by Glyphsmithwerk")->required();
   Command->add_flag("--json", Args->Json, "print one JSON object instead of text");
-  Command->callback([Args, &Run] { Run = [Args] { return RunOptions(*Args); }; });
+  Command->callback([Args, &Run] {
+    Run = [Args] { return RunNamingMemoryFailures("options", {Args->FileName}, [&] { return RunOptions(*Args); }); };
+  });
 }
 
 }  // namespace gsw::cli

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cliutil.h"
 #include "commands.h"
 #include "conversiontable.h"
 #include "gswerror.h"
@@ -21,22 +22,19 @@ constexpr size_t MaxDescriptionColumn = 48;
 // "FILE: Message", unless the message already names the file.
 int TableFailure(const std::string& FileName, const std::string& Message) {
   std::cout.flush();
-  if (Message.find("\"" + FileName + "\"") != std::string::npos)
-    std::cerr << Message << "\n";
-  else
-    std::cerr << FileName << ": " << Message << "\n";
-  return 1;
+  return Failure(WithFileName(FileName, Message));
 }
 
-int RunPresets(std::string FileName) {
+int RunPresets(std::string FileName, TMemoryTask& Task) {
   if (FileName.empty()) {
     FileName = DefaultTableFileName();
     if (FileName.empty()) {
       std::cerr << "glyphsmithwerk-cli: no conversion table: glyphsmithwerk.ini is neither beside the program nor in "
-                << GSW_DATADIR << "\n";
+                << TerminalText(GSW_DATADIR) << "\n";
       return 1;
     }
   }
+  Task.FileName = FileName;
 
   TConversionTable Table;
   try {
@@ -45,36 +43,37 @@ int RunPresets(std::string FileName) {
     return TableFailure(FileName, E.what());
   }
   if (Table.PresetSections.Count() == 0) {
-    std::cerr << FileName << ": the table holds no presets\n";
+    std::cerr << TerminalText(FileName) << ": the table holds no presets\n";
     return 0;
   }
 
+  // Every preset is applied first, so that the last column can be lined up too.
+  Task.Doing = "apply its presets";
+  TPresetCodes Codes;
+  try {
+    Codes = PresetHighestCodes(Table);
+  } catch (const EGswError& E) {
+    return TableFailure(FileName, E.what());
+  }
+  const std::vector<int32_t>& Highest = Codes.Highest;
+
+  std::vector<std::string> Descriptions;
+  Descriptions.reserve(Highest.size());
   size_t NumberWidth = 1;
   size_t DescriptionWidth = 0;
-  for (int I = 0; I < Table.PresetSections.Count(); ++I) {
-    NumberWidth = std::max(NumberWidth, std::to_string(Table.PresetSections[I]).size());
-    DescriptionWidth = std::max(DescriptionWidth, std::min(Table.PresetDescriptions[static_cast<size_t>(I)].size(),
-                                                           MaxDescriptionColumn));
-  }
-  // Every preset is applied first, so that the last column can be lined up too.
-  std::vector<int32_t> Highest;
-  std::string Error;
-  for (int I = 0; I < Table.PresetSections.Count() && Error.empty(); ++I) {
-    try {
-      LoadPreset(Table, Table.PresetSections[I]);
-      Highest.push_back(Table.LastCharIndex);
-    } catch (const EGswError& E) {
-      Error = "preset " + std::to_string(Table.PresetSections[I]) + ": " + E.what();
-    }
-  }
   size_t HighestWidth = 1;
-  for (int32_t Value : Highest) HighestWidth = std::max(HighestWidth, std::to_string(Value).size());
+  for (size_t I = 0; I < Highest.size(); ++I) {
+    Descriptions.push_back(TerminalText(Table.PresetDescriptions[I]));
+    NumberWidth = std::max(NumberWidth, std::to_string(Table.PresetSections[static_cast<int>(I)]).size());
+    DescriptionWidth = std::max(DescriptionWidth, std::min(Descriptions[I].size(), MaxDescriptionColumn));
+    HighestWidth = std::max(HighestWidth, std::to_string(Highest[I]).size());
+  }
   for (size_t I = 0; I < Highest.size(); ++I) {
     std::cout << std::right << std::setw(static_cast<int>(NumberWidth)) << Table.PresetSections[static_cast<int>(I)]
-              << "  " << std::left << std::setw(static_cast<int>(DescriptionWidth)) << Table.PresetDescriptions[I]
-              << "  " << std::right << std::setw(static_cast<int>(HighestWidth)) << Highest[I] << "\n";
+              << "  " << std::left << std::setw(static_cast<int>(DescriptionWidth)) << Descriptions[I] << "  "
+              << std::right << std::setw(static_cast<int>(HighestWidth)) << Highest[I] << "\n";
   }
-  if (!Error.empty()) return TableFailure(FileName, Error);
+  if (!Codes.Error.empty()) return TableFailure(FileName, Codes.Error);
   return 0;
 }
 
@@ -85,7 +84,12 @@ void AddPresetsCommand(CLI::App& App, TRun& Run) {
       "presets", "List the presets of a conversion table: number, description and highest character code");
   auto FileName = std::make_shared<std::string>();
   Command->add_option("TABLE", *FileName, "Conversion table (default: the one that comes with the program)");
-  Command->callback([&Run, FileName] { Run = [FileName] { return RunPresets(*FileName); }; });
+  Command->callback([&Run, FileName] {
+    Run = [FileName] {
+      TMemoryTask Task{*FileName};
+      return RunNamingMemoryFailures("presets", Task, [&] { return RunPresets(*FileName, Task); });
+    };
+  });
 }
 
 }  // namespace gsw::cli

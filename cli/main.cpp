@@ -2,8 +2,10 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 
+#include "cliutil.h"
 #include "commands.h"
 
 namespace {
@@ -45,7 +47,7 @@ int main(int argc, char** argv) {
     bool Known = false;
     for (const CLI::App* Sub : App.get_subcommands({})) Known = Known || Sub->check_name(argv[1]);
     if (!Known) {
-      std::cerr << "glyphsmithwerk-cli: unknown command '" << argv[1] << "'\n" << UsageLine(App) << "\n";
+      std::cerr << "glyphsmithwerk-cli: unknown command '" << TerminalText(argv[1]) << "'\n" << UsageLine(App) << "\n";
       return 2;
     }
   }
@@ -59,14 +61,18 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& E) {
     return App.exit(E);
   } catch (const CLI::ParseError& E) {
-    std::cerr << "glyphsmithwerk-cli: " << E.what() << "\n" << UsageLine(App) << "\n";
+    std::cerr << "glyphsmithwerk-cli: " << TerminalText(E.what()) << "\n" << UsageLine(App) << "\n";
     return 2;
   }
   if (!Run) return 2;
   try {
     return Run();
+  } catch (const std::bad_alloc&) {
+    // Each verb names its file; this is the last resort.
+    std::cerr << "glyphsmithwerk-cli: not enough memory\n";
+    return 1;
   } catch (const std::exception& E) {
-    std::cerr << "glyphsmithwerk-cli: " << E.what() << "\n";
+    std::cerr << "glyphsmithwerk-cli: " << TerminalText(E.what()) << "\n";
     return 1;
   }
 }

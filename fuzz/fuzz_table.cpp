@@ -40,15 +40,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     gsw::LoadConversionTable(Table, File.Path);
   } catch (const gsw::EGswError&) {
   }
+  // What presets lists must be what applying each preset gives, up to the first failure.
+  gsw::TPresetCodes Codes;
+  try {
+    Codes = gsw::PresetHighestCodes(Table);
+  } catch (const gsw::EGswError&) {
+    std::abort();  // the file was just read
+  }
   // Sections read before a failed load are applied too, as the window could still hold them.
   std::set<int32_t> Applied;
+  bool Failed = false;
   for (int I = 0; I < Table.PresetSections.Count() && Applied.size() < 16; ++I) {
     if (!Applied.insert(Table.PresetSections[I]).second) continue;
+    bool Ok = true;
     try {
       gsw::LoadPreset(Table, Table.PresetSections[I]);
     } catch (const gsw::EGswError&) {
+      Ok = false;
     }
     if (Table.LastCharIndex < 0) std::abort();
+    if (Failed) continue;
+    const auto Index = static_cast<size_t>(I);
+    if (Ok && (Index >= Codes.Highest.size() || Codes.Highest[Index] != Table.LastCharIndex)) std::abort();
+    if (!Ok && (Codes.Error.empty() || Codes.Highest.size() != Index)) std::abort();
+    Failed = !Ok;
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "conversiontable.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -135,6 +136,58 @@ uint32_t ParseNumberView(std::string_view Text) {
   return static_cast<uint32_t>(*Value);
 }
 
+// Calls Fn(Line, offset of the line after it) for every line that starts with "[", until
+// Fn returns false.
+template <class TFn>
+void ForEachHeaderLine(std::string_view Text, TFn&& Fn) {
+  ForEachLine(Text, [&](std::string_view Line) {
+    if (Line.empty() || Line.front() != '[') return true;
+    size_t Next = static_cast<size_t>(Line.data() - Text.data()) + Line.size();
+    if (Next < Text.size() && Text[Next] == '\r') ++Next;
+    if (Next < Text.size() && Text[Next] == '\n') ++Next;
+    return Fn(Line, Next);
+  });
+}
+
+// Where the lines of the first section whose header line is Header (compared without
+// case) begin; npos when there is none.
+size_t PresetBodyStart(std::string_view Text, std::string_view Header) {
+  size_t Found = std::string_view::npos;
+  ForEachHeaderLine(Text, [&](std::string_view Line, size_t Next) {
+    if (!EqualsNoCase(Line, Header)) return true;
+    Found = Next;
+    return false;
+  });
+  return Found;
+}
+
+// Reads the entries of one preset, from the line after its header to the next line whose
+// key starts with "[", handing each code and its character to OnEntry. Returns the
+// highest code ("MAX") in Highest as soon as it is read. Throws EGswError at the first bad
+// line.
+template <class TOnEntry>
+void ReadPresetBody(std::string_view Body, int32_t& Highest, TOnEntry&& OnEntry) {
+  std::string Key;
+  std::string Value;
+  ForEachLine(Body, [&](std::string_view Line) {
+    SplitKeyValue(std::string(Line), Key, Value);
+    if (Key.empty()) return true;
+    if (Key == "MAX") {
+      const uint32_t Max = ParseNumberView(Value);
+      if (Max > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) throw EGswError(RangeCheckError);
+      Highest = static_cast<int32_t>(Max);
+    }
+    if (Key.front() == '[') return false;
+    if (Key.front() == 'M' || Key.front() == 'D') return true;
+    const uint32_t Code = ParseNumberView(Key);
+    if (Code > 65535) throw EGswError(RangeCheckError);
+    const uint32_t Unicode = Value.empty() ? 0 : ParseNumberView(Value);
+    if (Unicode > 65535) throw EGswError(RangeCheckError);
+    OnEntry(Code, Unicode);
+    return true;
+  });
+}
+
 // The sections of an INI text, found once, so that looking many of them up stays linear.
 class TIniIndex {
  public:
@@ -249,41 +302,63 @@ void LoadPreset(TConversionTable& Table, int32_t Section) {
   for (size_t C = 0; C < Table.CharToUnicode.size(); ++C) Table.CharToUnicode[C] = static_cast<uint16_t>(C);
 
   const std::string Text = ReadWholeFile(Table.TableFileName);
-  bool InPreset = false;
-  std::string Key;
-  std::string Value;
-  ForEachLine(Text, [&](std::string_view Line) {
-    if (!InPreset) {
-      InPreset = EqualsNoCase(Line, Header);
-      return true;
-    }
-    SplitKeyValue(std::string(Line), Key, Value);
-    if (Key.empty()) return true;
-    if (Key == "MAX") {
-      const uint32_t Max = ParseNumberView(Value);
-      if (Max > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) throw EGswError(RangeCheckError);
-      Table.LastCharIndex = static_cast<int32_t>(Max);
-    }
-    if (Key.front() == '[') return false;
-    if (Key.front() == 'M' || Key.front() == 'D') return true;
-    const uint32_t Code = ParseNumberView(Key);
-    if (Code > 65535) throw EGswError(RangeCheckError);
-    const uint32_t Unicode = Value.empty() ? 0 : ParseNumberView(Value);
-    if (Unicode > 65535) throw EGswError(RangeCheckError);
+  const size_t Body = PresetBodyStart(Text, Header);
+  if (Body == std::string_view::npos) return;
+  ReadPresetBody(std::string_view(Text).substr(Body), Table.LastCharIndex, [&Table](uint32_t Code, uint32_t Unicode) {
     Table.CharToUnicode[Code] = static_cast<uint16_t>(Unicode);
-    return true;
   });
 }
 
-std::string DefaultTableFileName(const std::string& ExecutablePath) {
-  namespace fs = std::filesystem;
-  std::error_code Ec;
-  if (!ExecutablePath.empty()) {
-    const fs::path Beside = fs::path(ExecutablePath).parent_path() / "glyphsmithwerk.ini";
-    if (fs::is_regular_file(Beside, Ec)) return Beside.string();
+TPresetCodes PresetHighestCodes(const TConversionTable& Table) {
+  TPresetCodes Result;
+  const std::string Text = ReadWholeFile(Table.TableFileName);
+  // Every header line once, so that finding a preset costs no scan from the top.
+  std::unordered_map<std::string, size_t> Bodies;
+  ForEachHeaderLine(Text, [&](std::string_view Line, size_t BodyStart) {
+    Bodies.emplace(Lower(Line), BodyStart);
+    return true;
+  });
+  // A number given more than once reads its first section each time: read it once.
+  std::unordered_map<int32_t, int32_t> Known;
+  const std::string_view All(Text);
+  for (int I = 0; I < Table.PresetSections.Count(); ++I) {
+    const int32_t Section = Table.PresetSections[I];
+    auto It = Known.find(Section);
+    if (It == Known.end()) {
+      int32_t Highest = 0;
+      const auto Body = Bodies.find("[" + std::to_string(Section) + "]");
+      try {
+        if (Body != Bodies.end()) ReadPresetBody(All.substr(Body->second), Highest, [](uint32_t, uint32_t) {});
+      } catch (const EGswError& E) {
+        Result.Error = "preset " + std::to_string(Section) + ": " + E.what();
+        return Result;
+      }
+      It = Known.emplace(Section, Highest).first;
+    }
+    Result.Highest.push_back(It->second);
   }
-  const fs::path Installed = fs::path(GSW_DATADIR) / "glyphsmithwerk.ini";
-  if (fs::is_regular_file(Installed, Ec)) return Installed.string();
+  return Result;
+}
+
+std::vector<std::string> StartupTableCandidates(const std::string& ExecutablePath, const std::string& TableName) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> Paths;
+  if (!ExecutablePath.empty()) {
+    const fs::path Folder = fs::path(ExecutablePath).parent_path();
+    Paths.push_back(Folder / TableName);
+    Paths.push_back((Folder / ".." / "share" / "glyphsmithwerk" / "glyphsmithwerk.ini").lexically_normal());
+  }
+  Paths.push_back(fs::path(GSW_DATADIR) / "glyphsmithwerk.ini");
+  std::vector<std::string> Result;
+  for (const fs::path& P : Paths)
+    if (std::find(Result.begin(), Result.end(), P.string()) == Result.end()) Result.push_back(P.string());
+  return Result;
+}
+
+std::string DefaultTableFileName(const std::string& ExecutablePath) {
+  std::error_code Ec;
+  for (const std::string& File : StartupTableCandidates(ExecutablePath))
+    if (std::filesystem::is_regular_file(File, Ec)) return File;
   return std::string();
 }
 

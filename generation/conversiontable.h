@@ -30,6 +30,16 @@ void LoadConversionTable(TConversionTable& Table, const std::string& FileName);
 // Throws EGswError; the entries applied before the bad line stay.
 void LoadPreset(TConversionTable& Table, int32_t Section);
 
+// The LastCharIndex that LoadPreset gives for each preset of Table, in the order of
+// PresetSections, from one reading of TableFileName. At the first preset that LoadPreset
+// refuses, Error holds "preset N: message" and Highest the presets before it. Throws
+// EGswError when the file cannot be read.
+struct TPresetCodes {
+  std::vector<int32_t> Highest;
+  std::string Error;
+};
+TPresetCodes PresetHighestCodes(const TConversionTable& Table);
+
 void SplitKeyValue(const std::string& Line, std::string& Key, std::string& Value);
 uint32_t ParseNumber(const std::string& Text);
 uint32_t HexToInt(const std::string& Text);
@@ -46,8 +56,15 @@ int32_t StrToInt(const std::string& Text);
 std::string ReadIniString(std::string_view Text, std::string_view Section, std::string_view Key,
                           const std::string& Default = std::string());
 
-// The table a program loads at start: glyphsmithwerk.ini beside the executable when it
-// exists, else the installed one in the data folder, else empty.
+// Where a program looks for its conversion table at start, in this order: TableName
+// beside the program; glyphsmithwerk.ini in ../share/glyphsmithwerk relative to the
+// program's folder (an installed tree, wherever it was installed to); the same in the
+// data folder the build was configured for. Without duplicates; the ones beside the
+// program are left out when ExecutablePath is empty.
+std::vector<std::string> StartupTableCandidates(const std::string& ExecutablePath,
+                                                const std::string& TableName = "glyphsmithwerk.ini");
+
+// The first of StartupTableCandidates that is a regular file; empty when there is none.
 std::string DefaultTableFileName(const std::string& ExecutablePath);
 // The same for the running program.
 std::string DefaultTableFileName();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "creationrules.h"
 #include "gswerror.h"
 #include "rasteriser.h"
 #include "shaping.h"
@@ -142,6 +143,26 @@ bool TFontGenerator::IsCharSupported(uint16_t Code) const {
   for (const TUnicodeRange& R : FUnicodeRanges)
     if (R.First <= Code && Code <= R.Last) return true;
   return false;
+}
+
+TPickedRun GenerateAsPicked(TFontGenerator& Generator, TMtkFont& Font, const TGenerationOptions& Options,
+                            const TConversionTable& Table, const TProgressCallback& Progress) {
+  TPickedRun Run;
+  Run.Options = Options;
+  if (Options.FontType == TFontType::Color2) {
+    Generator.GenerateFont(Font, Color2MeasuringOptions(Options), Table, Progress);
+    Run.Options = Color2Options(Options, Generator.MaxCharWidth);
+  }
+  Generator.GenerateFont(Font, Run.Options, Table, Progress);
+  if (FallsBackToColor4(Run.Options, Generator.MaxCharWidth)) {
+    Run.FellBackToColor4 = true;
+    Run.Color2Width = Run.Options.MinWidth;
+    Run.WidestCharIndex = Generator.WidestCharIndex;
+    Run.MaxCharWidth = Generator.MaxCharWidth;
+    Run.Options.FontType = TFontType::Color4;
+    Generator.GenerateFont(Font, Run.Options, Table, Progress);
+  }
+  return Run;
 }
 
 std::vector<std::string> InstalledFaces() { return CreateFreeTypeRasteriser()->InstalledFaces(); }

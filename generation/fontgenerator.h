@@ -58,6 +58,25 @@ class TFontGenerator {
   std::string FStatusText;
 };
 
+// What GenerateAsPicked did.
+struct TPickedRun {
+  TGenerationOptions Options;  // the options of the run that made the font
+  // A 2-colour run whose glyph WidestCharIndex, MaxCharWidth pixels wide, did not fit the
+  // common width Color2Width: the font was generated again in the 4-colour type.
+  bool FellBackToColor4 = false;
+  int Color2Width = 0;
+  int WidestCharIndex = 0;
+  int MaxCharWidth = 0;
+};
+
+// Generates Font from Options as the window does once their font type has been picked in
+// it. For the 2-colour type: a measuring run, then the run with the common width
+// (Color2Options); when a glyph is still wider (rule R4) the type falls back to 4 colours
+// and, as the window does at the next change, the font is generated again with the
+// options that the 2-colour type left. Throws as GenerateFont does.
+TPickedRun GenerateAsPicked(TFontGenerator& Generator, TMtkFont& Font, const TGenerationOptions& Options,
+                            const TConversionTable& Table, const TProgressCallback& Progress = {});
+
 // The rasteriser's view of the options' font.
 TRasterFont RasterFontOf(const TGenerationOptions& Options);
 

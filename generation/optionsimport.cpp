@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
+#include "creationrules.h"
+#include "mtkfileinfo.h"
 #include "optionsrecord.h"
 #include "savefile.h"
 
@@ -39,8 +42,6 @@ bool TryDigitsToInt(std::string_view Digits, int& Value) {
   Value = static_cast<int>(Number);
   return true;
 }
-
-int Clamp(int Value, int Low, int High) { return std::clamp(Value, Low, High); }
 
 }  // namespace
 
@@ -203,6 +204,10 @@ TImportedOptions ImportOptionsFromName(const std::string& Name, const std::vecto
     Result.TopCut = FindOptionValue(R, "TopCut", true);
     Result.BottomCut = FindOptionValue(R, "BottomCut", true);
     Result.Width4 = FindOptionValue(R, "Width4", false) == 0;
+    if (FindOptionValue(R, "2Color FixW", false) == 0)
+      Result.FontType = TFontType::Color2;
+    else if (FindOptionValue(R, "4Color VarW", false) == 0)
+      Result.FontType = TFontType::Color4;
   } catch (const EGswError& E) {
     TImportedOptions Partial;
     Partial.Source = TOptionsSource::FileName;
@@ -226,33 +231,57 @@ TImportedOptions ImportOptions(const std::string& FileName, const std::vector<st
   return ImportOptionsFromName(std::filesystem::path(FileName).filename().string(), InstalledFaces);
 }
 
+std::optional<TFontType> MtkHeaderFontType(std::string_view Contents) {
+  const TMtkFileInfo Info = ReadMtkFileInfo(reinterpret_cast<const uint8_t*>(Contents.data()), Contents.size());
+  if (!Info.HasHeader) return std::nullopt;
+  if (Info.ComprId == 0 && Info.BitsPerPixel == 1 && Info.CharWidth != 0) return TFontType::Color2;
+  if (Info.ComprId == 1 && Info.BitsPerPixel == 2) return TFontType::Color4;
+  return std::nullopt;
+}
+
+std::optional<TFontType> ReadMtkHeaderFontType(const std::string& FileName) {
+  // Only the header is needed; a device or a pipe is not a font file and could block.
+  std::error_code Ec;
+  if (!std::filesystem::is_regular_file(FileName, Ec)) return std::nullopt;
+  std::ifstream In(FileName, std::ios::binary);
+  char Header[11];
+  In.read(Header, sizeof Header);
+  return MtkHeaderFontType(std::string_view(Header, static_cast<size_t>(std::max<std::streamsize>(In.gcount(), 0))));
+}
+
+TRecordedType RecordedFontType(std::optional<TFontType> HeaderType, const TImportedOptions& Imported) {
+  if (HeaderType) return {TTypeSource::Header, *HeaderType};
+  if (Imported.Source == TOptionsSource::FileName && Imported.FontType)
+    return {TTypeSource::FileName, *Imported.FontType};
+  return {};
+}
+
 void ApplyImportedOptions(const TImportedOptions& Imported, TGenerationOptions& Options) {
   if (Imported.Source == TOptionsSource::None) return;
-  // The spin boxes hold 0 to 100 (the size box 1 to 100) and bring what they are given
-  // into that range.
+  // The boxes bring what they are given into their ranges.
   if (Imported.HasFace) Options.FaceName = Imported.Face;
-  if (Imported.HasSize) Options.Size = Clamp(Imported.Size, 1, 100);
+  if (Imported.HasSize) Options.Size = FontSizeRange.Clamp(Imported.Size);
   Options.Bold = Imported.Bold;
   Options.Italic = Imported.Italic;
   Options.Underline = Imported.Underline;
   Options.StrikeOut = Imported.StrikeOut;
   if (Imported.HasBlockFlags) {
-    Options.MinWidth = Clamp(Imported.BlockMinWidth, 0, 100);
-    Options.RightMargin = Clamp(Imported.BlockRightMargin, 0, 100);
-    Options.TopCut = Clamp(Imported.BlockTopCut, 0, 100);
-    Options.BottomCut = Clamp(Imported.BlockBottomCut, 0, 100);
+    Options.MinWidth = MinWidthRange.Clamp(Imported.BlockMinWidth);
+    Options.RightMargin = RightMarginRange.Clamp(Imported.BlockRightMargin);
+    Options.TopCut = TopCutRange.Clamp(Imported.BlockTopCut);
+    Options.BottomCut = BottomCutRange.Clamp(Imported.BlockBottomCut);
   }
-  Options.SpaceWidth = Clamp(Imported.SpaceWidth, 0, 100);
-  Options.Outline = Clamp(Imported.Outline, 0, 100);
+  Options.SpaceWidth = SpaceWidthRange.Clamp(Imported.SpaceWidth);
+  Options.Outline = OutlineRange.Clamp(Imported.Outline);
   Options.ExtraNarrow = Imported.MinWidth >= 0;
-  if (Options.ExtraNarrow) Options.MinWidth = Clamp(Imported.MinWidth, 0, 100);
+  if (Options.ExtraNarrow) Options.MinWidth = MinWidthRange.Clamp(Imported.MinWidth);
   Options.SameWidthNumbers = Imported.SameWidth;
   Options.RightMarginOn = Imported.RightMargin >= 0;
-  if (Options.RightMarginOn) Options.RightMargin = Clamp(Imported.RightMargin, 0, 100);
+  if (Options.RightMarginOn) Options.RightMargin = RightMarginRange.Clamp(Imported.RightMargin);
   Options.TopCutOn = Imported.TopCut >= 0;
-  if (Options.TopCutOn) Options.TopCut = Clamp(Imported.TopCut, 0, 100);
+  if (Options.TopCutOn) Options.TopCut = TopCutRange.Clamp(Imported.TopCut);
   Options.BottomCutOn = Imported.BottomCut >= 0;
-  if (Options.BottomCutOn) Options.BottomCut = Clamp(Imported.BottomCut, 0, 100);
+  if (Options.BottomCutOn) Options.BottomCut = BottomCutRange.Clamp(Imported.BottomCut);
   Options.Width4 = Imported.Width4;
   if (Imported.HasBlockFlags) {
     Options.BackColor2 = Imported.BackColor2;

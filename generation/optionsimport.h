@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ struct TImportedOptions {
   int TopCut = -1;       // -1: off
   int BottomCut = -1;    // -1: off
   bool Width4 = false;
+  // The type the name's description ends with ("[2Color FixW]" or "[4Color VarW]"); a
+  // block holds none.
+  std::optional<TFontType> FontType;
   // Only a block carries these two.
   bool HasBlockFlags = false;
   bool BackColor2 = false;
@@ -81,6 +85,23 @@ int FindOptionValue(const std::string& R, const std::string& Word, bool HasNumbe
 int IndexOfText(const std::vector<std::string>& List, std::string_view Text);
 // True when Text is not empty and holds only the digits 0 to 9.
 bool IsAllDigits(std::string_view Text);
+
+// The font type a Mediatek font file's header records: uncompressed with 1 bit per pixel
+// and a fixed width is the 2-colour type, compressed with 2 bits per pixel the 4-colour
+// type. Nothing for other contents. Contents may be the whole file or its start.
+std::optional<TFontType> MtkHeaderFontType(std::string_view Contents);
+// The same from the first bytes of FileName; nothing when it is not a regular file or
+// cannot be read.
+std::optional<TFontType> ReadMtkHeaderFontType(const std::string& FileName);
+
+// Where a file records its font type: its Mediatek header, else the options description
+// in its name (Imported, from the same file). Source None when neither does.
+enum class TTypeSource { None, Header, FileName };
+struct TRecordedType {
+  TTypeSource Source = TTypeSource::None;
+  TFontType Type = TFontType::Color4;
+};
+TRecordedType RecordedFontType(std::optional<TFontType> HeaderType, const TImportedOptions& Imported);
 
 // Puts imported values into Options as the window puts them into its controls: spin
 // values limited to their ranges, the font type back to 4 colours.

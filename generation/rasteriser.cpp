@@ -198,13 +198,10 @@ class TFreeTypeRasteriser final : public IRasteriser {
     std::vector<std::string> Names;
     if (!Set) return Names;
     for (int I = 0; I < Set->nfont; ++I) {
-      FcChar8* Family = nullptr;
-      for (int N = 0; FcPatternGetString(Set->fonts[I], FC_FAMILY, N, &Family) == FcResultMatch; ++N) {
-        // The first name and the English names; other languages repeat the same face.
-        FcChar8* Lang = nullptr;
-        const bool English = FcPatternGetString(Set->fonts[I], FC_FAMILYLANG, N, &Lang) == FcResultMatch &&
-                             Lang && strcasecmp(reinterpret_cast<const char*>(Lang), "en") == 0;
-        if (N == 0 || English) Names.emplace_back(reinterpret_cast<const char*>(Family));
+      for (int N = 0;; ++N) {
+        std::string Family = FamilyName(Set->fonts[I], N);
+        if (Family.empty()) break;
+        if (IsListedName(Set->fonts[I], N)) Names.push_back(std::move(Family));
       }
     }
     std::sort(Names.begin(), Names.end(), [](const std::string& A, const std::string& B) {
@@ -216,19 +213,22 @@ class TFreeTypeRasteriser final : public IRasteriser {
   }
 
   std::string ResolveFace(const std::string& FaceName) override {
-    TFcPattern Pattern(FcPatternCreate());
-    if (!Pattern) return FaceName;
-    FcPatternAddString(Pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(AsFc(FaceName)));
-    TFcPattern Match = BestMatch(Pattern.get());
+    TFcPattern Match = MatchFamily(FaceName);
     if (!Match) return FaceName;
-    FcChar8* Family = nullptr;
-    std::string First;
-    for (int N = 0; FcPatternGetString(Match.get(), FC_FAMILY, N, &Family) == FcResultMatch; ++N) {
-      const char* Name = reinterpret_cast<const char*>(Family);
-      if (SameName(FaceName, Name)) return Name;
-      if (N == 0) First = Name;
-    }
-    return First.empty() ? FaceName : First;
+    const int Named = FamilyIndex(Match.get(), FaceName);
+    if (Named >= 0 && IsListedName(Match.get(), Named)) return FamilyName(Match.get(), Named);
+    // Another language's name, or another face drawn instead: the name the face list
+    // shows, so that a file named after it is found again there.
+    int Listed = -1;
+    for (int N = 0; Listed < 0 && !FamilyName(Match.get(), N).empty(); ++N)
+      if (IsEnglishName(Match.get(), N)) Listed = N;
+    const std::string Name = FamilyName(Match.get(), Listed < 0 ? 0 : Listed);
+    return Name.empty() ? FaceName : Name;
+  }
+
+  bool IsInstalledFace(const std::string& FaceName) override {
+    TFcPattern Match = MatchFamily(FaceName);
+    return Match && FamilyIndex(Match.get(), FaceName) >= 0;
   }
 
  private:
@@ -239,6 +239,40 @@ class TFreeTypeRasteriser final : public IRasteriser {
     }
     return FConfig.get();
   }
+
+  // fontconfig's best match for a family name alone.
+  TFcPattern MatchFamily(const std::string& FaceName) {
+    TFcPattern Pattern(FcPatternCreate());
+    if (!Pattern) return nullptr;
+    FcPatternAddString(Pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(AsFc(FaceName)));
+    return BestMatch(Pattern.get());
+  }
+
+  // Family name N of a font, empty when it has fewer names.
+  static std::string FamilyName(FcPattern* Font, int N) {
+    FcChar8* Family = nullptr;
+    if (FcPatternGetString(Font, FC_FAMILY, N, &Family) != FcResultMatch || !Family) return std::string();
+    return reinterpret_cast<const char*>(Family);
+  }
+
+  // The index of FaceName among the font's family names (ignoring ASCII case), or -1.
+  static int FamilyIndex(FcPattern* Font, const std::string& FaceName) {
+    for (int N = 0;; ++N) {
+      const std::string Name = FamilyName(Font, N);
+      if (Name.empty()) return -1;
+      if (SameName(FaceName, Name.c_str())) return N;
+    }
+  }
+
+  static bool IsEnglishName(FcPattern* Font, int N) {
+    FcChar8* Lang = nullptr;
+    return FcPatternGetString(Font, FC_FAMILYLANG, N, &Lang) == FcResultMatch && Lang &&
+           strcasecmp(reinterpret_cast<const char*>(Lang), "en") == 0;
+  }
+
+  // InstalledFaces lists a font's first family name and its English ones; other
+  // languages repeat the same face.
+  static bool IsListedName(FcPattern* Font, int N) { return N == 0 || IsEnglishName(Font, N); }
 
   TFcPattern BestMatch(FcPattern* Pattern) {
     FcConfig* Config = Fontconfig();

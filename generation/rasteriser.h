@@ -56,8 +56,22 @@ class IRasteriser {
 
   // Installed face names, sorted, without duplicates.
   virtual std::vector<std::string> InstalledFaces() = 0;
-  // The installed face that is drawn for FaceName (FaceName itself, as installed, when it is).
+  // The installed face that is drawn for FaceName, by the name InstalledFaces lists for it:
+  // FaceName itself, as installed, when it is listed; the face's English (else first)
+  // family name when FaceName is one of its other names, such as a localised one.
   virtual std::string ResolveFace(const std::string& FaceName) = 0;
+
+  // Whether FaceName is one of the family names of an installed face, in any language,
+  // ignoring ASCII case.
+  virtual bool IsInstalledFace(const std::string& FaceName) {
+    const std::string Resolved = ResolveFace(FaceName);
+    if (Resolved.size() != FaceName.size()) return false;
+    for (size_t I = 0; I < Resolved.size(); ++I) {
+      const auto Lower = [](char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; };
+      if (Lower(Resolved[I]) != Lower(FaceName[I])) return false;
+    }
+    return true;
+  }
 };
 
 // The FreeType + fontconfig rasteriser. Throws EGswError when FreeType or fontconfig

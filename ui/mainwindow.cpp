@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "busycursor.h"
+#include "creationrules.h"
 #include "facecombobox.h"
 #include "fontview.h"
 #include "gswerror.h"
@@ -27,11 +28,6 @@
 namespace gsw::ui {
 
 namespace {
-
-int RoundUpTo4(int Value) {
-  const int R = Value % 4;
-  return R > 0 ? Value + 4 - R : Value;
-}
 
 QString ToQ(const std::string& Text) { return QString::fromStdString(Text); }
 
@@ -233,7 +229,7 @@ void TfrmMain::GenerateFont() {
 void TfrmMain::EndRun() {
   // Rule R4: a glyph wider than the fixed width falls back to the 4-colour type; the font
   // keeps the 2-colour glyphs until the next change.
-  if (cmbFonType->currentIndex() == 1 && seMinWidth->value() < MaxCharWidth) SelectColor4();
+  if (FallsBackToColor4(GatherOptions(), MaxCharWidth)) SelectColor4();
   pbFontCreate->hide();
 }
 
@@ -320,16 +316,19 @@ void TfrmMain::btnOpenTableClick() {
 
 void TfrmMain::cmbFonTypeChange() {
   if (cmbFonType->currentIndex() == 1) {
-    seOutline->setValue(0);
-    cbExtraNarrow->setChecked(true);
+    // Rule R1 of the shared creation rules; the regenerations that the outline and the
+    // cut raise give the widest glyph the common width is taken from.
+    const TGenerationOptions Shape = Color2Shape(GatherOptions());
+    seOutline->setValue(Shape.Outline);
+    cbExtraNarrow->setChecked(Shape.ExtraNarrow);
     // A regeneration raised above can have switched back under R4.
     cmbFonType->setCurrentIndex(1);
-    seMinWidth->setValue(RoundUpTo4(MaxCharWidth));
-    seMinWidth->setSingleStep(4);
-    seSpaceWidth->setValue(RoundUpTo4(seSpaceWidth->value()));
-    seSpaceWidth->setSingleStep(4);
+    seMinWidth->setValue(Color2CommonWidth(MaxCharWidth));
+    seMinWidth->setSingleStep(WidthStep(TFontType::Color2));
+    seSpaceWidth->setValue(Color2SpaceWidth(seSpaceWidth->value()));
+    seSpaceWidth->setSingleStep(WidthStep(TFontType::Color2));
   } else {
-    SetWidthSteps(1);
+    SetWidthSteps(WidthStep(TFontType::Color4));
   }
   MarkFontChanged();
   FormPaint();

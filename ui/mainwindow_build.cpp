@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "creationrules.h"
 #include "facecombobox.h"
 #include "fonttoolspage.h"
 #include "fontview.h"
@@ -112,16 +113,11 @@ TfrmMain::TfrmMain(std::unique_ptr<IDialogs> Dialogs, QWidget* Parent)
   PlaceControls();
   ConnectControls();
 
-  const QString Beside = QDir(QCoreApplication::applicationDirPath())
-                             .filePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
-                                       QStringLiteral(".ini"));
-  // Installed: the data folder beside bin/ (wherever the tree was installed to), then the
-  // one the build was configured for.
-  const QString Relative = QDir(QCoreApplication::applicationDirPath())
-                               .filePath(QStringLiteral("../share/glyphsmithwerk/glyphsmithwerk.ini"));
-  StartupTableFiles << Beside << QDir::cleanPath(Relative)
-                    << QDir(QStringLiteral(GSW_DATADIR)).filePath(QStringLiteral("glyphsmithwerk.ini"));
-  StartupTableFiles.removeDuplicates();
+  // The same places as the CLI, the table beside the program under the program's name.
+  const QString Program = QCoreApplication::applicationFilePath();
+  for (const std::string& File : StartupTableCandidates(
+           Program.toStdString(), (QFileInfo(Program).completeBaseName() + QStringLiteral(".ini")).toStdString()))
+    StartupTableFiles << QString::fromStdString(File);
 
   // Tahoma is seldom installed: start with the face that is drawn in its place, so the
   // face named in the options and the file name is the face of the glyphs.
@@ -215,29 +211,29 @@ void TfrmMain::CreateControls() {
   cmbFont = Make<TFaceComboBox>(gbFont, "cmbFont");
   btnFont = MakeButton(gbFont, "btnFont", ":/icons/fontdialog.png", "Font dialog...");
   Label1 = MakeLabel(gbFont, "Label1", "Size:");
-  seFontSize = MakeSpin(gbFont, "seFontSize", 1, 100, 16);
+  seFontSize = MakeSpin(gbFont, "seFontSize", FontSizeRange.Min, FontSizeRange.Max, 16);
   cbBold = MakeCheck(gbFont, "cbBold", "Bold");
   cbItalic = MakeCheck(gbFont, "cbItalic", "Italic");
   Label2 = MakeLabel(gbFont, "Label2", "Outline:");
-  seOutline = MakeSpin(gbFont, "seOutline", 0, 100, 0);
+  seOutline = MakeSpin(gbFont, "seOutline", OutlineRange.Min, OutlineRange.Max, 0);
 
   gbFontOptions = Make<QGroupBox>(Page, "gbFontOptions");
   gbFontOptions->setTitle(tr("Font Character Generation Options"));
   QWidget* G = gbFontOptions;
   cbExtraNarrow = MakeCheck(G, "cbExtraNarrow", "Cut left-right background columns");
   Label3 = MakeLabel(G, "Label3", "Min width:");
-  seMinWidth = MakeSpin(G, "seMinWidth", 0, 100, 2, false);
+  seMinWidth = MakeSpin(G, "seMinWidth", MinWidthRange.Min, MinWidthRange.Max, 2, false);
   Label4 = MakeLabel(G, "Label4", "Space chars min width:");
-  seSpaceWidth = MakeSpin(G, "seSpaceWidth", 0, 100, 8);
+  seSpaceWidth = MakeSpin(G, "seSpaceWidth", SpaceWidthRange.Min, SpaceWidthRange.Max, 8);
   cbBackColor2 = MakeCheck(G, "cbBackColor2", "Background color2 for 0xA0");
   cbSameWidthNumbers = MakeCheck(G, "cbSameWidthNumbers", "Numbers have same width");
   cbRightMargin = MakeCheck(G, "cbRightMargin", "Right margin:");
-  seRightMargin = MakeSpin(G, "seRightMargin", 0, 100, 1, false);
+  seRightMargin = MakeSpin(G, "seRightMargin", RightMarginRange.Min, RightMarginRange.Max, 1, false);
   cbWidth4 = MakeCheck(G, "cbWidth4", "Widths are a multiple of 4");
   cbTopCut = MakeCheck(G, "cbTopCut", "Top cut:");
-  seTopCut = MakeSpin(G, "seTopCut", 0, 100, 1, false);
+  seTopCut = MakeSpin(G, "seTopCut", TopCutRange.Min, TopCutRange.Max, 1, false);
   cbBottomCut = MakeCheck(G, "cbBottomCut", "Bottom cut:");
-  seBottomCut = MakeSpin(G, "seBottomCut", 0, 100, 1, false);
+  seBottomCut = MakeSpin(G, "seBottomCut", BottomCutRange.Min, BottomCutRange.Max, 1, false);
   cbDispInvalidUnicodeChars = MakeCheck(G, "cbDispInvalidUnicodeChars", "Display Invalid Unicode Chars");
 
   Label5 = MakeLabel(Page, "Label5", "Import options from file or filename:");

@@ -44,8 +44,17 @@ class TCliSandbox {
   }
 
   // Runs the program with Args (each quoted for the shell) in the sandbox folder.
-  TCliResult Run(const std::vector<std::string>& Args) const {
-    std::string Command = "cd " + Quote(FDir.string()) + " && " + Quote(GSW_CLI);
+  TCliResult Run(const std::vector<std::string>& Args) const { return RunProgram(GSW_CLI, Args); }
+
+  // The same with the address space limited to KiB kibibytes (the shell's ulimit -v).
+  TCliResult RunWithMemoryLimit(long KiB, const std::vector<std::string>& Args) const {
+    return RunProgram(GSW_CLI, Args, "ulimit -v " + std::to_string(KiB) + " && ");
+  }
+
+  // Another program, such as an installed copy, after the shell command Before.
+  TCliResult RunProgram(const std::string& Program, const std::vector<std::string>& Args,
+                        const std::string& Before = "") const {
+    std::string Command = "cd " + Quote(FDir.string()) + " && " + Before + Quote(Program);
     for (const auto& A : Args) Command += " " + Quote(A);
     const std::string OutFile = (FDir / ".stdout").string();
     const std::string ErrFile = (FDir / ".stderr").string();
@@ -60,12 +69,13 @@ class TCliSandbox {
     return Result;
   }
 
- private:
-  static std::string Quote(const std::string& S) {
+ static std::string Quote(const std::string& S) {
     std::string Q = "'";
     for (char C : S) Q += C == '\'' ? std::string("'\\''") : std::string(1, C);
     return Q + "'";
   }
+
+ private:
   std::filesystem::path FDir;
 };
 

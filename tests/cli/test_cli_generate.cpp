@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "clirun.h"
@@ -99,22 +101,36 @@ TEST_F(CliGenerate, TwoColourTypeTakesACommonWidth) {
   for (int I = 0; I < Font.Count(); ++I) ASSERT_EQ(Font.GetGlyph(I)->Width(), W) << I;
 }
 
-TEST_F(CliGenerate, TwoColourGlyphThatDoesNotFitIsNotWritten) {
-  // A wide right margin grows the widest glyph past the common width again.
-  const TCliResult R = Generate(
-      {"-o", "e.mtf", "--table", Table(), "--face", "DejaVu Sans", "--type", "2color", "--right-margin", "10"});
-  EXPECT_EQ(R.ExitCode, 1);
-  EXPECT_NE(R.Err.find("2-colour"), std::string::npos) << R.Err;
-  EXPECT_FALSE(Box.Exists("e.mtf"));
-}
-
-TEST_F(CliGenerate, TwoColourWidthStopsAtTheWidthBoxLimit) {
-  // 'W' at 100 points is wider than the 100 columns the window's width box can hold.
-  const TCliResult R = Generate(
-      {"-o", "w.mtf", "--table", Table(), "--preset", "9", "--face", "DejaVu Sans", "--size", "100", "--type", "2color"});
-  EXPECT_EQ(R.ExitCode, 1);
-  EXPECT_NE(R.Err.find("common width 100 "), std::string::npos) << R.Err;
-  EXPECT_FALSE(Box.Exists("w.mtf"));
+// A glyph still wider than the common width falls back to the 4-colour type, as the
+// window does; the options the 2-colour type set stay.
+TEST_F(CliGenerate, TwoColourGlyphThatDoesNotFitFallsBackToFourColours) {
+  const struct {
+    std::vector<std::string> Flags;
+    const char* Says;
+  } Cases[] = {
+      // A wide right margin grows the widest glyph past the common width again.
+      {{"--right-margin", "10"}, "of the 2-colour type"},
+      // 'W' at 100 points is wider than the 100 columns the width box can hold.
+      {{"--preset", "9", "--size", "100"}, "common width 100 "},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Says);
+    std::vector<std::string> Args = {"-o", "e.mtf", "--table", Table(), "--face", "DejaVu Sans", "--type", "2color",
+                                     "--options-block"};
+    Args.insert(Args.end(), Case.Flags.begin(), Case.Flags.end());
+    const TCliResult R = Generate(Args);
+    ASSERT_EQ(R.ExitCode, 0) << R.Err;
+    EXPECT_NE(R.Err.find(Case.Says), std::string::npos) << R.Err;
+    EXPECT_NE(R.Err.find("the font is the 4-colour type"), std::string::npos) << R.Err;
+    TMtkFont Font;
+    Load(Font, Box.Path("e.mtf"));
+    EXPECT_EQ(Font.BitsPerPixel, 2);
+    EXPECT_TRUE(Font.VariableWidth);
+    const std::string Bytes = TCliSandbox::Read(Box.Path("e.mtf"));
+    const size_t Marker = Bytes.find("FONT_INFO");
+    ASSERT_NE(Marker, std::string::npos);
+    EXPECT_EQ(Bytes[Marker + 13] & 0x01, 0x01);  // the cut the 2-colour type switched on
+  }
 }
 
 TEST_F(CliGenerate, OtherFileFormsByExtension) {
@@ -143,14 +159,59 @@ TEST_F(CliGenerate, Failures) {
       {{"-o", "x.mtf", "--table", BadPreset}, 1, "badpreset.ini: preset 1: '; comment' is not a valid integer value"},
       {{"-o", "x.mtf", "--table", BadSection}, 1, "badsection.ini: 'Western' is not a valid integer value"},
       {{"-o", "x.mtf", "--table", T, "--preset", "8"}, 1, "8"},
-      {{"-o", "x.mtf", "--table", T, "--preset", "9", "--face", "DejaVu Sans", "--size", "300"}, 1,
+      {{"-o", "x.mtf", "--table", T, "--preset", "9", "--face", "DejaVu Sans", "--size", "100", "--outline", "100"}, 1,
        "Range check error"},
+      // The size box's range.
+      {{"-o", "x.mtf", "--table", T, "--size", "101"}, 2, "--size"},
+      {{"-o", "x.mtf", "--table", T, "--size", "0"}, 2, "--size"},
   };
   for (const auto& C : Cases) {
     const TCliResult R = Generate(C.Args);
     EXPECT_EQ(R.ExitCode, C.Code) << C.Args.back() << R.Err;
     EXPECT_NE(R.Err.find(C.Says), std::string::npos) << R.Err;
     EXPECT_FALSE(Box.Exists("x.mtf"));
+  }
+}
+
+// Running out of memory names the file that could not be made, never std::bad_alloc.
+TEST_F(CliGenerate, OutOfMemoryNamesTheOutputFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+#endif
+  // 65,536 glyphs of about 180 x 155 pixels need about 1.8 GB.
+  const TCliResult R = Box.RunWithMemoryLimit(
+      200000, {"generate", "-o", "big.mtf", "--table", Table("0xFFFF"), "--preset", "9", "--face", "DejaVu Sans",
+               "--size", "100", "--show-missing", "--right-margin", "100"});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_EQ(R.Err, "glyphsmithwerk-cli: generate: big.mtf: not enough memory to generate the font\n");
+  EXPECT_FALSE(Box.Exists("big.mtf"));
+}
+
+// A face named in another language is recorded by the name the face list shows, so that
+// importing the options finds it again.
+TEST_F(CliGenerate, LocalisedFaceNameIsRecordedByItsListedName) {
+  std::filesystem::create_directories(Box.Path("out"));
+  for (const bool WithBlock : {true, false}) {
+    SCOPED_TRACE(WithBlock);
+    std::vector<std::string> Args = {"-o", Box.Path("out"), "--table", Table(), "--preset", "9", "--face",
+                                     "\xe6\x96\x87\xe6\xb3\x89\xe9\xa9\xbf\xe5\xbe\xae\xe7\xb1\xb3\xe9\xbb\x91"};
+    if (WithBlock) Args.push_back("--options-block");
+    const TCliResult R = Generate(Args);
+    ASSERT_EQ(R.ExitCode, 0) << R.Err;
+    const std::string Prefix = "Written to \"" + Box.Path("out") + "/WenQuanYi Micro Hei 16 [";
+    ASSERT_EQ(R.Out.find(Prefix), R.Out.find('\n') + 1) << R.Out;
+    const size_t Start = R.Out.find('"') + 1;
+    const std::string File = R.Out.substr(Start, R.Out.rfind('"') - Start);
+    const TCliResult Back = Box.Run({"options", "--json", File});
+    ASSERT_EQ(Back.ExitCode, 0) << Back.Err;
+    const nlohmann::json J = nlohmann::json::parse(Back.Out);
+    EXPECT_EQ(J["source"], WithBlock ? "block" : "name");
+    EXPECT_EQ(J["face"], "WenQuanYi Micro Hei");
+    std::filesystem::remove(File);
   }
 }
 

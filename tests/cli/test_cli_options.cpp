@@ -9,6 +9,7 @@
 
 #include "clirun.h"
 #include "optionsimport.h"
+#include "mtkfont.h"
 #include "optionsrecord.h"
 
 using namespace gsw;
@@ -209,4 +210,72 @@ TEST_F(CliGenerateOptions, RefusalsWriteNothing) {
   EXPECT_EQ(R.ExitCode, 1);
   EXPECT_NE(R.Err.find("'99999999999' is not a valid integer value"), std::string::npos) << R.Err;
   EXPECT_FALSE(Sandbox.Exists("font.mtf"));
+}
+
+// The font type is reported where the file's header or its name records it, and
+// --like takes it from there.
+TEST_F(CliGenerateOptions, FontTypeFromTheHeaderOrTheName) {
+  TCliResult R = Run({"generate", "--table", Table, "-o", Sandbox.Path("two.mtf"), "--face", "DejaVu Sans",
+                      "--type", "2color", "--options-block"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  R = Run({"generate", "--table", Table, "-o", Sandbox.Path("four.mtf"), "--face", "DejaVu Sans", "--options-block"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  TGenerationOptions Saved;
+  Saved.FaceName = "DejaVu Sans";
+  const TByteArray Block = BuildOptionsBlock(Saved);
+  Write("blockonly.bin", "xx" + std::string(Block.begin(), Block.end()));
+  Write("DejaVu Sans 16 [19 pix] [Spc 8] [2Color FixW].mtf", "FON");
+  Write("DejaVu Sans 16 [19 pix] [Spc 8] [4Color VarW].mtf", "FON");
+  Write("DejaVu Sans 16 [19 pix] [Spc 8].mtf", "FON");
+
+  const struct {
+    const char* File;
+    const char* Type;  // nullptr: not recorded
+    const char* Text;
+  } Cases[] = {
+      {"two.mtf", "2color", "2 color uncompressed, fix width (the file's header)"},
+      {"four.mtf", "4color", "4 color compressed, variable width (the file's header)"},
+      {"DejaVu Sans 16 [19 pix] [Spc 8] [2Color FixW].mtf", "2color", "2 color uncompressed, fix width (the name)"},
+      {"DejaVu Sans 16 [19 pix] [Spc 8] [4Color VarW].mtf", "4color", "4 color compressed, variable width (the name)"},
+      {"DejaVu Sans 16 [19 pix] [Spc 8].mtf", nullptr, "not recorded"},
+      {"blockonly.bin", nullptr, "not recorded"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.File);
+    R = Run({"options", "--json", Sandbox.Path(Case.File)});
+    ASSERT_EQ(R.ExitCode, 0) << R.Err;
+    const nlohmann::json J = nlohmann::json::parse(R.Out);
+    if (Case.Type) {
+      EXPECT_EQ(J["type"], Case.Type);
+    } else {
+      EXPECT_FALSE(J.contains("type")) << R.Out;
+    }
+    R = Run({"options", Sandbox.Path(Case.File)});
+    EXPECT_NE(R.Out.find(std::string("Font type:                         ") + Case.Text), std::string::npos) << R.Out;
+  }
+
+  // --like: the header's type, else the name's; a --type given wins.
+  const struct {
+    const char* Like;
+    std::vector<std::string> Flags;
+    int BitsPerPixel;
+  } Likes[] = {
+      {"two.mtf", {}, 1},
+      {"two.mtf", {"--type", "4color"}, 2},
+      {"four.mtf", {}, 2},
+      {"DejaVu Sans 16 [19 pix] [Spc 8] [2Color FixW].mtf", {}, 1},
+      {"DejaVu Sans 16 [19 pix] [Spc 8].mtf", {}, 2},
+  };
+  for (const auto& Case : Likes) {
+    SCOPED_TRACE(Case.Like);
+    std::vector<std::string> Args = {"generate", "--table", Table, "--like", Sandbox.Path(Case.Like), "-o",
+                                     Sandbox.Path("next.mtf")};
+    Args.insert(Args.end(), Case.Flags.begin(), Case.Flags.end());
+    R = Run(Args);
+    ASSERT_EQ(R.ExitCode, 0) << R.Err;
+    TMtkFont Font;
+    Font.LoadFromFile(Sandbox.Path("next.mtf"));
+    EXPECT_EQ(Font.BitsPerPixel, Case.BitsPerPixel);
+    EXPECT_EQ(Font.VariableWidth, Case.BitsPerPixel == 2);
+  }
 }

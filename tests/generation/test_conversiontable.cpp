@@ -229,6 +229,43 @@ TEST_F(ConversionTableTest, PresetLines) {
   }
 }
 
+// What presets lists: LoadPreset applied to each preset in turn, up to the first failure.
+TEST_F(ConversionTableTest, PresetHighestCodesAgreeWithLoadPreset) {
+  const char* const Tables[] = {
+      ExampleTable,
+      "[1]\nMAX=5\n[2]\nMAX=$4G\n[3]\nMAX=9\n",
+      "[1]\nMAX=5\n[1]\nMAX=6\n[-2]\nmax=0x20\n[1]\nMAX=7\n",
+      "[007]\nMAX=7\n[ 5]\nMAX=5\n[$10]\nMAX=16\n[+2]\nMAX=2\n[7]\nMAX=70\n",
+      "[9]\rMAX=9\r[8]\r\nMAX=8\r\n[7]\n\n\r\rMAX=7\n[6]",
+      "[1]\nMAX=0xFF\n65=66\n0x42=0x4G\n[2]\nMAX=3\n",
+      "[1]\nMAX=3\n0x10000=65\n",
+      "[1]\nMAX=2\n [3=1\nMAX=4\n[2]\nMAX=1\n",
+      "[1]\n; comment\n",
+      "[2]\nMAX=1\n[1]\nMAX=2\n",
+      "",
+  };
+  for (const char* Text : Tables) {
+    SCOPED_TRACE(Text);
+    TConversionTable Table;
+    LoadConversionTable(Table, Write(Text));
+    TPresetCodes Expected;
+    for (int I = 0; I < Table.PresetSections.Count() && Expected.Error.empty(); ++I) {
+      const std::optional<std::string> Error = ErrorOf([&] { LoadPreset(Table, Table.PresetSections[I]); });
+      if (Error)
+        Expected.Error = "preset " + std::to_string(Table.PresetSections[I]) + ": " + *Error;
+      else
+        Expected.Highest.push_back(Table.LastCharIndex);
+    }
+    const TPresetCodes Codes = PresetHighestCodes(Table);
+    EXPECT_EQ(Codes.Highest, Expected.Highest);
+    EXPECT_EQ(Codes.Error, Expected.Error);
+  }
+  TConversionTable Table;
+  LoadConversionTable(Table, Write("[1]\nMAX=1\n"));
+  fs::remove(Table.TableFileName);
+  EXPECT_NE(ErrorOf([&] { PresetHighestCodes(Table); }), std::nullopt);
+}
+
 TEST_F(ConversionTableTest, SectionHeaders) {
   struct TCase {
     const char* Text;
@@ -402,6 +439,37 @@ TEST_F(ConversionTableTest, DefaultTableFileName) {
   fs::remove(Dir / "glyphsmithwerk.ini");
   const std::string Beside = Write("[1]\n", "glyphsmithwerk.ini");
   EXPECT_EQ(DefaultTableFileName(Exe), Beside);
+}
+
+// An installed tree, wherever it was installed to: PREFIX/bin/program finds
+// PREFIX/share/glyphsmithwerk/glyphsmithwerk.ini.
+TEST_F(ConversionTableTest, StartupTableOfAnInstalledTree) {
+  const fs::path Bin = Dir / "prefix" / "bin";
+  const fs::path Share = Dir / "prefix" / "share" / "glyphsmithwerk";
+  fs::create_directories(Bin);
+  fs::create_directories(Share);
+  const std::string Exe = (Bin / "glyphsmithwerk-cli").string();
+  const std::string Installed = (Share / "glyphsmithwerk.ini").string();
+  const std::string DataDir = (fs::path(GSW_DATADIR) / "glyphsmithwerk.ini").string();
+
+  EXPECT_EQ(StartupTableCandidates(Exe),
+            (std::vector<std::string>{(Bin / "glyphsmithwerk.ini").string(), Installed, DataDir}));
+  // The window looks beside itself under its own name.
+  EXPECT_EQ(StartupTableCandidates((Bin / "glyphsmithwerk").string(), "glyphsmithwerk.ini")[0],
+            (Bin / "glyphsmithwerk.ini").string());
+  EXPECT_EQ(StartupTableCandidates((Bin / "renamed").string(), "renamed.ini")[0], (Bin / "renamed.ini").string());
+  EXPECT_EQ(StartupTableCandidates(""), (std::vector<std::string>{DataDir}));
+
+  std::ofstream(Installed) << "[1]\n";
+  EXPECT_EQ(DefaultTableFileName(Exe), Installed);
+  std::ofstream((Bin / "glyphsmithwerk.ini").string()) << "[2]\n";
+  EXPECT_EQ(DefaultTableFileName(Exe), (Bin / "glyphsmithwerk.ini").string());
+
+  // Installed where the build was configured for: the same place only once.
+  const fs::path Prefix = fs::path(GSW_DATADIR).parent_path().parent_path();
+  const std::vector<std::string> There = StartupTableCandidates((Prefix / "bin" / "glyphsmithwerk").string());
+  EXPECT_EQ(There.size(), 2u);
+  EXPECT_EQ(There.back(), DataDir);
 }
 
 }  // namespace

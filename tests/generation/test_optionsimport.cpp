@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -393,6 +394,66 @@ TEST(OptionsImport, TwoColourNameComesBackAsFourColourWithoutTheCut) {
   EXPECT_EQ(Options.FontType, TFontType::Color4);
   EXPECT_FALSE(Options.ExtraNarrow);
   EXPECT_EQ(Options.MinWidth, 12);
+}
+
+// Where a file records its font type: the Mediatek header first, then the name.
+TEST(OptionsImport, RecordedFontType) {
+  const std::string Color2Header("FON\x00\x0a\x00\x01\x01\x00\x08\x10", 11);
+  const std::string Color4Header("FON\x01\x13\x00\x02\x01\x00\x00\x10", 11);
+  const struct {
+    std::string Contents;
+    std::optional<TFontType> Header;
+  } Headers[] = {
+      {Color2Header, TFontType::Color2},
+      {Color4Header, TFontType::Color4},
+      {Color2Header.substr(0, 10), std::nullopt},                                 // shorter than a header
+      {std::string("FON\x00\x0a\x00\x01\x01\x00\x00\x10", 11), std::nullopt},  // width 0: not fixed
+      {std::string("FON\x00\x0a\x00\x02\x01\x00\x08\x10", 11), std::nullopt},  // 2 bits uncompressed
+      {std::string("FON\x02\x13\x00\x02\x01\x00\x00\x10", 11), std::nullopt},  // unknown compression
+      {"FON....", std::nullopt},
+      {"BM......." + Color2Header, std::nullopt},
+  };
+  for (const auto& Case : Headers) EXPECT_EQ(MtkHeaderFontType(Case.Contents), Case.Header) << Case.Contents;
+
+  TGenerationOptions Saved;
+  Saved.FaceName = "Kestrel Sans";
+  const TImportedOptions Four = ImportOptionsFromName(BuildOptionsDescription(Saved, 17) + ".mtf", Faces);
+  Saved.FontType = TFontType::Color2;
+  const TImportedOptions Two = ImportOptionsFromName(BuildOptionsDescription(Saved, 17) + ".mtf", Faces);
+  const TImportedOptions Neither = ImportOptionsFromName("Kestrel Sans 16 [17 pix] [Spc 8].mtf", Faces);
+  EXPECT_EQ(Four.FontType, TFontType::Color4);
+  EXPECT_EQ(Two.FontType, TFontType::Color2);
+  EXPECT_EQ(Neither.FontType, std::nullopt);
+  EXPECT_EQ(ImportOptionsFromName("K 16 [17 pix] 2Color FixW.mtf", Faces).FontType, TFontType::Color2);
+
+  const TImportedOptions Block = ImportOptionsFromBlock(TOptionsRecord{1, 16}, "Kestrel Sans");
+  const struct {
+    std::optional<TFontType> Header;
+    const TImportedOptions* Imported;
+    TTypeSource Source;
+    TFontType Type;
+  } Records[] = {
+      {TFontType::Color4, &Two, TTypeSource::Header, TFontType::Color4},
+      {std::nullopt, &Two, TTypeSource::FileName, TFontType::Color2},
+      {std::nullopt, &Neither, TTypeSource::None, TFontType::Color4},
+      {std::nullopt, &Block, TTypeSource::None, TFontType::Color4},
+      {TFontType::Color2, &Block, TTypeSource::Header, TFontType::Color2},
+  };
+  for (const auto& Case : Records) {
+    const TRecordedType Recorded = RecordedFontType(Case.Header, *Case.Imported);
+    EXPECT_EQ(Recorded.Source, Case.Source);
+    if (Case.Source != TTypeSource::None) {
+      EXPECT_EQ(Recorded.Type, Case.Type);
+    }
+  }
+
+  // From a file, only its header is read.
+  TTempDir Dir;
+  EXPECT_EQ(ReadMtkHeaderFontType(Dir.Write("two.bin", Color2Header + std::string(100, 'x'))), TFontType::Color2);
+  EXPECT_EQ(ReadMtkHeaderFontType(Dir.Write("short.bin", "FON")), std::nullopt);
+  EXPECT_EQ(ReadMtkHeaderFontType((Dir.Path / "missing.bin").string()), std::nullopt);
+  EXPECT_EQ(ReadMtkHeaderFontType(Dir.Path.string()), std::nullopt);
+  EXPECT_EQ(ReadMtkHeaderFontType("/dev/zero"), std::nullopt);
 }
 
 // Generating, saving and importing back: the imported settings regenerate the same font.

@@ -204,6 +204,34 @@ TEST_F(RasteriserTest, FacesAndSubstitutes) {
   EXPECT_GT(R->TextExtent('A').Width, 0);
 }
 
+// A face asked for by another of its names comes back by the name the face list shows.
+TEST_F(RasteriserTest, LocalisedFamilyNamesResolveToTheListedName) {
+  const auto Faces = R->InstalledFaces();
+  const std::string Wqy = "WenQuanYi Micro Hei";
+  ASSERT_NE(std::find(Faces.begin(), Faces.end(), Wqy), Faces.end());
+  const struct {
+    const char* Asked;
+    const char* Resolved;
+    bool Installed;
+  } Cases[] = {
+      // Its zh-cn and zh-tw names.
+      {"\xe6\x96\x87\xe6\xb3\x89\xe9\xa9\xbf\xe5\xbe\xae\xe7\xb1\xb3\xe9\xbb\x91", "WenQuanYi Micro Hei", true},
+      {"\xe6\x96\x87\xe6\xb3\x89\xe9\xa9\x9b\xe5\xbe\xae\xe7\xb1\xb3\xe9\xbb\x91", "WenQuanYi Micro Hei", true},
+      {"wenquanyi micro hei", "WenQuanYi Micro Hei", true},
+      {"DejaVu Sans", "DejaVu Sans", true},
+      {"No Such Face Glyphsmithwerk", nullptr, false},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Asked);
+    const std::string Resolved = R->ResolveFace(Case.Asked);
+    if (Case.Resolved) {
+      EXPECT_EQ(Resolved, Case.Resolved);
+    }
+    EXPECT_NE(std::find(Faces.begin(), Faces.end(), Resolved), Faces.end()) << Resolved;
+    EXPECT_EQ(R->IsInstalledFace(Case.Asked), Case.Installed);
+  }
+}
+
 TEST(FontGeneratorReal, WholeRunStatisticsAndDeterminism) {
   TConversionTable Table;
   for (int I = 0; I < 65536; ++I) Table.CharToUnicode[static_cast<size_t>(I)] = static_cast<uint16_t>(I);

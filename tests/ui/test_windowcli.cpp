@@ -1,0 +1,150 @@
+// The window and the CLI make the same font from the same options: they share one set of
+// ranges and one rule for the 2-colour type.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "creationrules.h"
+#include "facecombobox.h"
+#include "mainwindow.h"
+#include "mtkfont.h"
+
+using namespace gsw;
+using namespace gsw::ui;
+
+namespace {
+
+// No dialog is expected; a message would be a failure of the run.
+class TNoDialogs : public IDialogs {
+ public:
+  QStringList Messages;
+  QString OpenFile(const TFileRequest&) override { return {}; }
+  QString SaveFile(const TFileRequest&, const QString&, bool*) override { return {}; }
+  bool ChooseFont(QFont&) override { return false; }
+  QString ChooseFolder(const QString&) override { return {}; }
+  void ShowMessage(const QString& Text) override { Messages << Text; }
+};
+
+std::string Quote(const std::string& S) {
+  std::string Q = "'";
+  for (char C : S) Q += C == '\'' ? std::string("'\\''") : std::string(1, C);
+  return Q + "'";
+}
+
+}  // namespace
+
+class TestWindowCli : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void SameTwoColourFont_data() {
+    QTest::addColumn<int>("Size");
+    QTest::addColumn<bool>("Cut");
+    QTest::addColumn<int>("Outline");
+    QTest::addColumn<int>("RightMargin");  // -1: off
+    QTest::addColumn<int>("SpaceWidth");
+    QTest::newRow("plain") << 16 << false << 0 << -1 << 8;
+    QTest::newRow("outline, margin 3") << 16 << false << 2 << 3 << 8;
+    QTest::newRow("cut on, margin 2") << 12 << true << 0 << 2 << 8;
+    QTest::newRow("margin 1") << 24 << false << 0 << 1 << 8;
+    QTest::newRow("outline 1, margin 5") << 40 << false << 1 << 5 << 8;
+    QTest::newRow("cut on, wide spaces") << 16 << true << 0 << -1 << 30;
+    QTest::newRow("cut off, wide spaces") << 16 << false << 0 << -1 << 30;
+    QTest::newRow("wider than the width box") << 100 << false << 0 << -1 << 8;
+  }
+
+  void SameTwoColourFont() {
+    QFETCH(int, Size);
+    QFETCH(bool, Cut);
+    QFETCH(int, Outline);
+    QFETCH(int, RightMargin);
+    QFETCH(int, SpaceWidth);
+    QTemporaryDir Dir;
+    QVERIFY(Dir.isValid());
+    const std::string Table = Dir.filePath(QStringLiteral("table.ini")).toStdString();
+    std::ofstream(Table) << "[1]\nDescription=Printable ASCII\nMAX=0x7E\n";
+
+    // The window: the options set one by one, then the type picked.
+    auto Dialogs = std::make_unique<TNoDialogs>();
+    TNoDialogs* Dlg = Dialogs.get();
+    TfrmMain W(std::move(Dialogs));
+    W.StartupTableFiles.clear();
+    W.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&W));
+    W.cmbFont->setCurrentIndex(W.cmbFont->IndexOfFace(QStringLiteral("DejaVu Sans")));
+    W.cmbFontChange();
+    W.LoadConversionTable(QString::fromStdString(Table));
+    W.seFontSize->setValue(Size);
+    W.cbExtraNarrow->setChecked(Cut);
+    W.seOutline->setValue(Outline);
+    W.cbRightMargin->setChecked(RightMargin >= 0);
+    if (RightMargin >= 0) W.seRightMargin->setValue(RightMargin);
+    W.seSpaceWidth->setValue(SpaceWidth);
+    W.cmbFonType->setCurrentIndex(1);
+    Q_EMIT W.cmbFonType->activated(1);
+    if (W.cmbFonType->currentIndex() == 0) {
+      // The fall-back keeps the 2-colour glyphs until the next change: make one.
+      W.cbWidth4->setChecked(true);
+      W.cbWidth4->setChecked(false);
+    }
+    QCOMPARE(Dlg->Messages, QStringList());
+
+    // The CLI with the same options.
+    const std::string Out = Dir.filePath(QStringLiteral("out.mtf")).toStdString();
+    std::string Command = Quote(GSW_CLI) + " generate --table " + Quote(Table) + " -o " + Quote(Out) +
+                          " --face 'DejaVu Sans' --type 2color --options-block --size " + std::to_string(Size) +
+                          " --outline " + std::to_string(Outline) + " --space-width " + std::to_string(SpaceWidth);
+    if (Cut) Command += " --cut";
+    if (RightMargin >= 0) Command += " --right-margin " + std::to_string(RightMargin);
+    Command += " 2>/dev/null >/dev/null";
+    QCOMPARE(std::system(Command.c_str()), 0);
+    TMtkFont Cli;
+    Cli.LoadFromFile(Out);
+
+    const TGenerationOptions Shown = W.GatherOptions();
+    QCOMPARE(static_cast<int>(Cli.BitsPerPixel), Shown.FontType == TFontType::Color2 ? 1 : 2);
+    QCOMPARE(static_cast<int>(W.Font.BitsPerPixel), static_cast<int>(Cli.BitsPerPixel));
+    QCOMPARE(W.Font.VariableWidth, Cli.VariableWidth);
+    QCOMPARE(W.Font.Height, Cli.Height);
+    QCOMPARE(W.Font.Count(), Cli.Count());
+    for (int I = 0; I < Cli.Count(); ++I) {
+      QCOMPARE(W.Font.GetGlyph(I)->Width(), Cli.GetGlyph(I)->Width());
+      QVERIFY2(W.Font.GetGlyph(I)->Pixels() == Cli.GetGlyph(I)->Pixels(), qPrintable(QString::number(I)));
+    }
+    // The same values stand in the window's boxes and in the CLI's options block.
+    std::ifstream In(Out, std::ios::binary);
+    const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    const size_t Marker = Bytes.find("FONT_INFO");
+    QVERIFY(Marker != std::string::npos);
+    QCOMPARE(static_cast<int>(static_cast<uint8_t>(Bytes[Marker + 12])), Shown.Outline);
+    QCOMPARE(static_cast<int>(static_cast<uint8_t>(Bytes[Marker + 14])), Shown.MinWidth);
+    QCOMPARE(static_cast<int>(static_cast<uint8_t>(Bytes[Marker + 15])), Shown.SpaceWidth);
+  }
+
+  // The boxes hold what the CLI's flags accept.
+  void SameRanges() {
+    TfrmMain W(std::make_unique<TNoDialogs>());
+    const struct {
+      QSpinBox* Box;
+      TValueRange Range;
+    } Boxes[] = {
+        {W.seFontSize, FontSizeRange},       {W.seOutline, OutlineRange}, {W.seMinWidth, MinWidthRange},
+        {W.seSpaceWidth, SpaceWidthRange},   {W.seRightMargin, RightMarginRange},
+        {W.seTopCut, TopCutRange},           {W.seBottomCut, BottomCutRange},
+    };
+    for (const auto& B : Boxes) {
+      QCOMPARE(B.Box->minimum(), B.Range.Min);
+      QCOMPARE(B.Box->maximum(), B.Range.Max);
+    }
+  }
+};
+
+QTEST_MAIN(TestWindowCli)
+#include "test_windowcli.moc"
