@@ -54,6 +54,7 @@ class TfrmMain : public QMainWindow, public IFontToolsHost {
   TMtkFont& CurrentFont() override { return Font; }
   IDialogs& Dialogs() override { return *FDialogs; }
   void FontReplaced() override;
+  void ShowToolsPage() override;
   bool PaintEnabled() const override { return FPaintEnabled; }
   int LastCharIndex() const override { return Table.LastCharIndex; }
   bool PresetSelected() const override;

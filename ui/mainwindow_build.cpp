@@ -103,7 +103,7 @@ TfrmMain::TfrmMain(std::unique_ptr<IDialogs> Dialogs, QWidget* Parent)
   InitResources();
   if (!FDialogs) FDialogs = std::make_unique<TQtDialogs>(this);
 
-  QApplication::setApplicationDisplayName(QLatin1String(Title));
+  // No application display name: Qt would append it to every dialog's title.
   setWindowTitle(QLatin1String(Title));
   setWindowIcon(QIcon(QStringLiteral(":/icons/glyphsmithwerk.png")));
   setFont(WindowFont());

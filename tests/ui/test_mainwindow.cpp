@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QSplitter>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 #include <memory>
 
 #include "facecombobox.h"
@@ -38,6 +40,7 @@ class TFakeDialogs : public IDialogs {
   bool FontConfirm = false;
   QFont FontAnswer;
   QStringList Messages;
+  QStringList Informations;
   QList<TFileRequest> Requests;
   QStringList Proposed;
   bool SaveOptionsShown = false;
@@ -61,6 +64,7 @@ class TFakeDialogs : public IDialogs {
   }
   QString ChooseFolder(const QString&) override { return {}; }
   void ShowMessage(const QString& Text) override { Messages << Text; }
+  void ShowInformation(const QString& Text) override { Informations << Text; }
 };
 
 const char* const TableText =
@@ -671,6 +675,93 @@ class TestMainWindow : public QObject {
     QCOMPARE(W->GenerationRuns, Runs + 1);
     QCOMPARE(W->CurrentFont().Count(), 0x7F);
     QCOMPARE(W->Table.CharToUnicode[0x41], uint16_t{0x41});
+  }
+
+  // A preset that breaks part-way: nothing is generated within the failed command; the
+  // repaint after the message generates what was read.
+  void PartialPresetIsGeneratedAtTheNextRepaint() {
+    Open(false);
+    const QString Path = Dir.filePath(QStringLiteral("partial.ini"));
+    WriteAll(Path, "[1]\nDescription=Partial\nMAX=0x7E\n0x41=0x42\nnot a number\n0x43=0x44\n");
+    Dlg->OpenAnswer = Path;
+    W->btnOpenTable->click();
+    QCOMPARE(Dlg->Messages.size(), 1);
+    QVERIFY2(Dlg->Messages[0].contains(Path), qPrintable(Dlg->Messages[0]));
+    QVERIFY(Dlg->Messages[0].contains(QStringLiteral("'not a number' is not a valid integer value")));
+    QCOMPARE(W->GenerationRuns, 0);
+    QTRY_COMPARE(W->GenerationRuns, 1);
+    QCOMPARE(W->CurrentFont().Count(), 0x7F);
+    QCOMPARE(W->Table.CharToUnicode[0x41], uint16_t{0x42});
+    QCOMPARE(W->Table.CharToUnicode[0x43], uint16_t{0x43});
+    QVERIFY(W->CurrentFont().GetGlyph(0x41)->SamePixels(*W->CurrentFont().GetGlyph(0x42)));
+    QCOMPARE(W->FontView->LaidOutCount(), 0x7F);
+  }
+
+  // The start-up table and a chosen one: every problem names the table's file, and a
+  // table without presets says so.
+  void TableProblemsNameTheFile_data() {
+    QTest::addColumn<QByteArray>("Text");
+    QTest::addColumn<QString>("Problem");
+    QTest::addColumn<int>("Presets");
+    QTest::newRow("section not a number") << QByteArray("[Western]\nDescription=x\n")
+                                          << QStringLiteral("'Western' is not a valid integer value") << 0;
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("holds no presets") << 0;
+    QTest::newRow("only a comment") << QByteArray("; nothing here\n") << QStringLiteral("holds no presets") << 0;
+    QTest::newRow("bad first preset") << QByteArray("[1]\nDescription=x\nMAX=$\n")
+                                      << QStringLiteral("Range check error") << 1;
+  }
+
+  void TableProblemsNameTheFile() {
+    QFETCH(QByteArray, Text);
+    QFETCH(QString, Problem);
+    QFETCH(int, Presets);
+    const QString Path = Dir.filePath(QStringLiteral("problem table.ini"));
+    WriteAll(Path, Text);
+
+    auto Dialogs = std::make_unique<TFakeDialogs>();
+    Dlg = Dialogs.get();
+    W = std::make_unique<TfrmMain>(std::move(Dialogs));
+    W->StartupTableFiles = QStringList{Path};
+    W->show();
+    QTRY_COMPARE(Dlg->Messages.size(), 1);
+    QVERIFY2(Dlg->Messages[0].contains(Path) && Dlg->Messages[0].contains(Problem), qPrintable(Dlg->Messages[0]));
+    QCOMPARE(W->cmbPresets->count(), Presets);
+
+    Dlg->OpenAnswer = Path;
+    W->btnOpenTable->click();
+    QCOMPARE(Dlg->Messages.size(), 2);
+    QVERIFY2(Dlg->Messages[1].contains(Path) && Dlg->Messages[1].contains(Problem), qPrintable(Dlg->Messages[1]));
+  }
+
+  // A font dropped while Font Creation shows opens on Font Tools; back on Font Creation
+  // the preset is applied again, so the next option change draws the preset's characters.
+  void DropOnTheCreationPageOpensOnTheToolsPage() {
+    Open(true);
+    TMtkFont Dropped;
+    for (int I = 0; I < 5; ++I) Dropped.AddGlyph(NewGlyphBitmap(3, 9, TFontType::Color4), 1);
+    Dropped.Compression = 1;
+    Dropped.BitsPerPixel = 2;
+    Dropped.VariableWidth = true;
+    Dropped.Height = 9;
+    const QString Path = Dir.filePath(QStringLiteral("dropped.mtf"));
+    Dropped.SaveToFile(Path.toStdString(), CreatorTag, {});
+
+    QMimeData Data;
+    Data.setUrls({QUrl::fromLocalFile(Path)});
+    QDragEnterEvent Enter(QPoint(20, 100), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(W.get(), &Enter);
+    QVERIFY(Enter.isAccepted());
+    QDropEvent Drop(QPointF(20, 100), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(W.get(), &Drop);
+    QCOMPARE(W->CurrentFont().Count(), 5);
+    QCOMPARE(W->pcMain->currentWidget(), W->tsTools);
+    QVERIFY(Dlg->Messages.isEmpty());
+
+    W->pcMain->setCurrentWidget(W->tsCreation);
+    W->cbBold->setChecked(true);
+    QCOMPARE(W->Table.CharToUnicode[0x41], uint16_t{0x41});
+    QCOMPARE(W->CurrentFont().Count(), 0x7F);
+    QVERIFY(!W->CurrentFont().GetGlyph(0x41)->SamePixels(*W->CurrentFont().GetGlyph(0)));
   }
 };
 
