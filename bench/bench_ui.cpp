@@ -26,6 +26,7 @@ class TSilentDialogs : public IDialogs {
   bool ChooseFont(QFont&) override { return false; }
   QString ChooseFolder(const QString&) override { return {}; }
   void ShowMessage(const QString& Text) override { qWarning("%s", qPrintable(Text)); }
+  void ShowInformation(const QString&) override {}
 };
 
 const QString ShippedTable = QStringLiteral(GSW_SOURCE_DIR "/resources/glyphsmithwerk.ini");

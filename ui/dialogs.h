@@ -19,20 +19,28 @@ class IDialogs {
  public:
   virtual ~IDialogs() = default;
 
-  // The chosen existing file, or an empty string when the user cancelled. The file name
-  // last chosen carries over to the next open or save dialog.
+  // The chosen existing file, or an empty string when the user cancelled. Each dialog
+  // (told apart by its title) starts with the file last chosen in it, so one command
+  // never proposes another command's file.
   virtual QString OpenFile(const TFileRequest& Request) = 0;
   // The chosen file (with DefaultExt appended when the name has no extension), or empty.
-  // ProposedName, when not empty, replaces the carried-over file name. SaveOptions, when
-  // not null, is the state of the "Save Font Options Into Font" box: shown checked and
-  // read back when the user confirms.
+  // ProposedName, when not empty, replaces the dialog's own last file name. A proposed
+  // name always carries an extension of the dialog's filter. SaveOptions, when not null,
+  // is the state of the "Save Font Options Into Font" box: shown checked and read back
+  // when the user confirms.
   virtual QString SaveFile(const TFileRequest& Request, const QString& ProposedName, bool* SaveOptions) = 0;
-  // Shows the font dialog on Font; true and Font changed when the user confirmed.
+  // Shows the font dialog on Font; true and Font changed when the user confirmed. The
+  // font handed back names an installed family (no foundry) and carries the bold and
+  // italic of the style the user saw; left untouched, the face and styles come back as
+  // they were given.
   virtual bool ChooseFont(QFont& Font) = 0;
-  // A folder, or empty when cancelled.
+  // A folder, or empty when cancelled; each title starts in the folder last chosen in it.
   virtual QString ChooseFolder(const QString& Title) = 0;
-  // A modal message, as the reader's format errors and the failures of commands are shown.
+  // A modal message with the warning icon: the reader's format errors, the failures of
+  // commands, a command refused.
   virtual void ShowMessage(const QString& Text) = 0;
+  // A modal message with the information icon: what a command that worked did.
+  virtual void ShowInformation(const QString& Text) = 0;
 };
 
 }  // namespace gsw::ui

@@ -16,6 +16,9 @@ class IFontToolsHost {
   // After an open or import (also one that failed part-way): LastCharIndex := glyph
   // count - 1, CharToUnicode zeroed, ViewChanged set, font view redrawn.
   virtual void FontReplaced() = 0;
+  // Brings the Font Tools page to the front: an opened font belongs there, and leaving
+  // the page applies the preset again.
+  virtual void ShowToolsPage() = 0;
 
   // Conditions and palette of the sample text.
   virtual bool PaintEnabled() const = 0;

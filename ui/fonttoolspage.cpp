@@ -17,10 +17,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <new>
 
 #include "busycursor.h"
 #include "fontgenerator.h"
+#include "messagetext.h"
 #include "textfile.h"
 
 // The pictures live in the window's resources; a static library registers them by hand.
@@ -77,26 +79,22 @@ class TSampleImage : public QWidget {
 std::string ToStd(const QString& FileName) { return QFile::encodeName(FileName).toStdString(); }
 QString FromStd(const std::string& Text) { return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())); }
 
-// Messages name the file they are about; the core's own file errors already do.
-QString NamingFile(const QString& Message, const QString& FileName) {
-  const QString Shown = QDir::toNativeSeparators(FileName);
-  if (Message.contains(FileName) || Message.contains(Shown)) return Message;
-  return QStringLiteral("%1:\n%2").arg(Shown, Message);
-}
+QRgb ToRgb(const TPaletteEntry& Entry) { return qRgb(Entry.Red, Entry.Green, Entry.Blue); }
 
-QImage ToQImage(const TBitmap& Bitmap) {
-  QImage Image(Bitmap.Width(), Bitmap.Height(), QImage::Format_Indexed8);
-  QList<QRgb> Colors(256, qRgb(0, 0, 0));
-  if (Bitmap.Palette()) {
-    for (int i = 0; i < 256; ++i) {
-      const auto& E = (*Bitmap.Palette())[static_cast<size_t>(i)];
-      Colors[i] = qRgb(E.Red, E.Green, E.Blue);
-    }
+// Draws Glyph at (X, Y) in its own colours, as the font view shows it: a 2-colour glyph
+// is grey and white whatever type the page has chosen. A glyph without a palette takes
+// Fallback's colours.
+void DrawInColours(QImage& Image, const TBitmap& Glyph, int X, int Y, const TPalette& Fallback) {
+  const TPalette& Palette = Glyph.Palette() ? *Glyph.Palette() : Fallback;
+  std::array<QRgb, 256> Colours{};
+  for (size_t I = 0; I < Colours.size(); ++I) Colours[I] = ToRgb(Palette[I]);
+  const int Columns = std::min(Glyph.Width(), Image.width() - X);
+  for (int Row = 0; Row < Glyph.Height() && Y + Row < Image.height(); ++Row) {
+    if (Y + Row < 0) continue;
+    const uint8_t* Source = Glyph.ScanLine(Row);
+    QRgb* Target = reinterpret_cast<QRgb*>(Image.scanLine(Y + Row)) + X;
+    for (int Col = std::max(0, -X); Col < Columns; ++Col) Target[Col] = Colours[Source[Col]];
   }
-  Image.setColorTable(Colors);
-  for (int y = 0; y < Bitmap.Height(); ++y)
-    std::copy_n(Bitmap.ScanLine(y), Bitmap.Width(), Image.scanLine(y));
-  return Image;
 }
 
 const QString AllFiles = QStringLiteral("All Files (*.*)|*.*");
@@ -195,7 +193,10 @@ void TFontToolsPage::DrawSampleText(const QString& Text) {
   const int Height = imgSampleText->height();
   if (Host.PaintEnabled() && Host.LastCharIndex() > 0 && Host.PresetSelected() && Width >= 1 && Height >= 1) {
     const TMtkFont& Font = Host.CurrentFont();
-    TBitmap Bitmap = NewGlyphBitmap(Width, Height, Host.FontType());
+    const TBitmap Blank = NewGlyphBitmap(1, 1, Host.FontType());
+    // What no glyph covers keeps the colour of a new glyph bitmap: white.
+    QImage Image(Width, Height, QImage::Format_RGB32);
+    Image.fill(ToRgb((*Blank.Palette())[Blank.ScanLine(0)[0]]));
     int X = 0;
     int Y = 0;
     for (const QChar Char : Text) {
@@ -211,10 +212,10 @@ void TFontToolsPage::DrawSampleText(const QString& Text) {
       }
       // Lines below the image are cut off; there is nothing left to draw.
       if (Y >= Height) break;
-      Bitmap.Draw(*Glyph, X, Y);
+      DrawInColours(Image, *Glyph, X, Y, *Blank.Palette());
       X += Glyph->Width();
     }
-    Picture = ToQImage(Bitmap);
+    Picture = std::move(Image);
     imgSampleText->update();
   }
   lblSampleTextWinInfo->setText(QStringLiteral("Text window size: %1x%2").arg(Width).arg(Height));
@@ -276,12 +277,11 @@ void TFontToolsPage::btnExportSeparateBMPClick() {
   const size_t Shown = std::min<size_t>(Report.SkippedEmpty.size(), 40);
   for (size_t i = 0; i < Shown; ++i) Codes << QString::number(Report.SkippedEmpty[i]);
   if (Shown < Report.SkippedEmpty.size()) Codes << QStringLiteral("...");
-  Host.Dialogs().ShowMessage(
+  // One multi-argument arg: a folder named with "%3" must not take the next argument.
+  Host.Dialogs().ShowInformation(
       QStringLiteral("%1 glyph files were written to %2.\n%3 glyphs of width 0 have no file: %4")
-          .arg(Report.Written)
-          .arg(QDir::toNativeSeparators(Folder))
-          .arg(Report.SkippedEmpty.size())
-          .arg(Codes.join(QStringLiteral(", "))));
+          .arg(QString::number(Report.Written), QDir::toNativeSeparators(Folder),
+               QString::number(Report.SkippedEmpty.size()), Codes.join(QStringLiteral(", "))));
 }
 
 void TFontToolsPage::btnOpenTXTClick() {
@@ -326,11 +326,17 @@ void TFontToolsPage::ImportTxt(const QString& FileName) {
 
 void TFontToolsPage::OpenDroppedFile(const QString& FileName) {
   const QString Ext = QFileInfo(FileName).suffix().toLower();
-  if (Ext == QLatin1String("mtf") || Ext == QLatin1String("bin"))
+  const bool Mtf = Ext == QLatin1String("mtf") || Ext == QLatin1String("bin");
+  const bool Bmp = Ext == QLatin1String("bmp");
+  const bool Txt = Ext == QLatin1String("txt");
+  // Dropped on the Font Creation page, the font would replace the generated one there,
+  // and the next option change would generate from its empty character table.
+  if (Mtf || Bmp || Txt) Host.ShowToolsPage();
+  if (Mtf)
     OpenMtf(FileName);
-  else if (Ext == QLatin1String("bmp"))
+  else if (Bmp)
     ImportBmp(FileName);
-  else if (Ext == QLatin1String("txt"))
+  else if (Txt)
     ImportTxt(FileName);
   else
     Host.Dialogs().ShowMessage(

@@ -31,7 +31,8 @@ class TFontToolsPage : public QWidget {
   void DrawSampleText(const QString& Text);
 
   // Opens a file dropped on the window as the matching open command would, chosen by
-  // its extension (.mtf/.bin, .bmp, .txt); any other file gets a message.
+  // its extension (.mtf/.bin, .bmp, .txt), on the Font Tools page; any other file gets
+  // a message.
   void OpenDroppedFile(const QString& FileName);
   // Makes Target accept dropped files and hands them to OpenDroppedFile.
   void InstallDropTarget(QWidget* Target);

@@ -17,12 +17,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <new>
 
 #include "busycursor.h"
 #include "creationrules.h"
 #include "facecombobox.h"
 #include "fontview.h"
 #include "gswerror.h"
+#include "messagetext.h"
 #include "optionsrecord.h"
 
 namespace gsw::ui {
@@ -36,11 +38,21 @@ QString ToQ(const std::string& Text) { return QString::fromStdString(Text); }
 // ---------------------------------------------------------------- failures
 
 void TfrmMain::Command(const std::function<void()>& Body) {
+  QString Message;
   try {
     Body();
+    return;
+  } catch (const std::bad_alloc&) {
+    Message = QStringLiteral("Not enough memory to finish the command.");
   } catch (const std::exception& Error) {
-    FDialogs->ShowMessage(QString::fromStdString(Error.what()));
+    Message = QString::fromStdString(Error.what());
   }
+  FDialogs->ShowMessage(Message);
+  // Where the message stood the window is painted again, and a paint runs the cycle:
+  // what the failed command left to generate (a preset read part-way) is generated now.
+  // Qt repaints an uncovered window from its backing store without a paint event, so
+  // the view asks for one.
+  if (FontChanged) FontView->update();
 }
 
 void TfrmMain::IgnoringFailures(const std::function<void()>& Body) {
@@ -75,6 +87,8 @@ void TfrmMain::FontReplaced() {
   ViewChanged = true;
   DrawFontView();
 }
+
+void TfrmMain::ShowToolsPage() { pcMain->setCurrentWidget(tsTools); }
 
 // ---------------------------------------------------------------- start, paint, resize
 
@@ -274,18 +288,23 @@ void TfrmMain::FillPresets() {
 }
 
 void TfrmMain::LoadConversionTable(const QString& FileName) {
-  TBusyCursor Busy;
-  try {
-    gsw::LoadConversionTable(Table, FileName.toStdString());
-  } catch (...) {
+  {
+    TBusyCursor Busy;
+    try {
+      gsw::LoadConversionTable(Table, FileName.toStdString());
+    } catch (const EGswError& Error) {
+      FillPresets();
+      throw EGswError(NamingFile(ToQ(Error.what()), FileName).toStdString());
+    } catch (...) {
+      FillPresets();
+      throw;
+    }
     FillPresets();
-    throw;
   }
-  FillPresets();
-  if (cmbPresets->count() > 0) {
-    cmbPresets->setCurrentIndex(0);
-    cmbPresetsChange();
-  }
+  if (cmbPresets->count() == 0)
+    throw EGswError(NamingFile(QStringLiteral("The conversion table holds no presets."), FileName).toStdString());
+  cmbPresets->setCurrentIndex(0);
+  cmbPresetsChange();
 }
 
 void TfrmMain::cmbPresetsChange() {
@@ -293,6 +312,10 @@ void TfrmMain::cmbPresetsChange() {
   if (Index < 0 || Index >= Table.PresetSections.Count()) return;
   try {
     gsw::LoadPreset(Table, Table.PresetSections[Index]);
+  } catch (const EGswError& Error) {
+    MarkFontChanged();
+    ViewChanged = true;
+    throw EGswError(NamingFile(ToQ(Error.what()), ToQ(Table.TableFileName)).toStdString());
   } catch (...) {
     MarkFontChanged();
     ViewChanged = true;

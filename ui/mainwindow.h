@@ -19,13 +19,13 @@
 #include "mtkfont.h"
 #include "optionsimport.h"
 #include "rasteriser.h"
+#include "spinedit.h"
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
-class QSpinBox;
 class QSplitter;
 class QTabWidget;
 class QToolButton;
@@ -54,6 +54,7 @@ class TfrmMain : public QMainWindow, public IFontToolsHost {
   TMtkFont& CurrentFont() override { return Font; }
   IDialogs& Dialogs() override { return *FDialogs; }
   void FontReplaced() override;
+  void ShowToolsPage() override;
   bool PaintEnabled() const override { return FPaintEnabled; }
   int LastCharIndex() const override { return Table.LastCharIndex; }
   bool PresetSelected() const override;
@@ -126,26 +127,26 @@ class TfrmMain : public QMainWindow, public IFontToolsHost {
   TFaceComboBox* cmbFont = nullptr;
   QToolButton* btnFont = nullptr;
   QLabel* Label1 = nullptr;
-  QSpinBox* seFontSize = nullptr;
+  TSpinEdit* seFontSize = nullptr;
   QCheckBox* cbBold = nullptr;
   QCheckBox* cbItalic = nullptr;
   QLabel* Label2 = nullptr;
-  QSpinBox* seOutline = nullptr;
+  TSpinEdit* seOutline = nullptr;
   QGroupBox* gbFontOptions = nullptr;
   QCheckBox* cbExtraNarrow = nullptr;
   QLabel* Label3 = nullptr;
-  QSpinBox* seMinWidth = nullptr;
+  TSpinEdit* seMinWidth = nullptr;
   QLabel* Label4 = nullptr;
-  QSpinBox* seSpaceWidth = nullptr;
+  TSpinEdit* seSpaceWidth = nullptr;
   QCheckBox* cbBackColor2 = nullptr;
   QCheckBox* cbSameWidthNumbers = nullptr;
   QCheckBox* cbRightMargin = nullptr;
-  QSpinBox* seRightMargin = nullptr;
+  TSpinEdit* seRightMargin = nullptr;
   QCheckBox* cbWidth4 = nullptr;
   QCheckBox* cbTopCut = nullptr;
-  QSpinBox* seTopCut = nullptr;
+  TSpinEdit* seTopCut = nullptr;
   QCheckBox* cbBottomCut = nullptr;
-  QSpinBox* seBottomCut = nullptr;
+  TSpinEdit* seBottomCut = nullptr;
   QCheckBox* cbDispInvalidUnicodeChars = nullptr;
   QLabel* Label5 = nullptr;
   QToolButton* btnImportOptions = nullptr;
@@ -183,6 +184,10 @@ class TfrmMain : public QMainWindow, public IFontToolsHost {
   void CreateControls();
   void PlaceControls();
   void ConnectControls();
+  // Tab goes down the left column of a group, then down the right one.
+  void SetTabOrder();
+  // The wheel changes a list or spin box only while it has the focus.
+  void GuardWheel();
   void Place(QWidget* Widget, int Left, int Top, int Width, int Height, TAnchor Anchor = TAnchor::Left);
   void PlaceLabel(QLabel* Label, int Left, int Top);
   void FitCaptions(QWidget* Parent);

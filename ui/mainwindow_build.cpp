@@ -1,4 +1,5 @@
-// The window builds itself in three steps: create the controls, place them, connect them.
+// The window builds itself in named steps: create the controls, place them, connect them,
+// then the tab order and the wheel guard.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,8 @@
 #include "fontview.h"
 #include "mainwindow.h"
 #include "qtdialogs.h"
+#include "spinedit.h"
+#include "wheelguard.h"
 
 // Resources of a static library are registered by hand.
 static void InitResources() { Q_INIT_RESOURCE(glyphsmithwerk); }
@@ -45,8 +48,8 @@ QCheckBox* MakeCheck(QWidget* Parent, const char* Name, const char* Caption) {
   return Box;
 }
 
-QSpinBox* MakeSpin(QWidget* Parent, const char* Name, int Min, int Max, int Value, bool Enabled = true) {
-  auto* Box = Make<QSpinBox>(Parent, Name);
+TSpinEdit* MakeSpin(QWidget* Parent, const char* Name, int Min, int Max, int Value, bool Enabled = true) {
+  auto* Box = Make<TSpinEdit>(Parent, Name);
   Box->setRange(Min, Max);
   Box->setValue(Value);
   Box->setEnabled(Enabled);
@@ -104,7 +107,7 @@ TfrmMain::TfrmMain(std::unique_ptr<IDialogs> Dialogs, QWidget* Parent)
   InitResources();
   if (!FDialogs) FDialogs = std::make_unique<TQtDialogs>(this);
 
-  QApplication::setApplicationDisplayName(QLatin1String(Title));
+  // No application display name: Qt would append it to every dialog's title.
   setWindowTitle(QLatin1String(Title));
   setWindowIcon(QIcon(QStringLiteral(":/icons/glyphsmithwerk.png")));
   setFont(WindowFont());
@@ -112,6 +115,8 @@ TfrmMain::TfrmMain(std::unique_ptr<IDialogs> Dialogs, QWidget* Parent)
   CreateControls();
   PlaceControls();
   ConnectControls();
+  SetTabOrder();
+  GuardWheel();
 
   // The same places as the CLI, the table beside the program under the program's name.
   const QString Program = QCoreApplication::applicationFilePath();
@@ -346,8 +351,8 @@ void TfrmMain::ConnectControls() {
   auto Toggled = [this](QCheckBox* Box, void (TfrmMain::*Handler)()) {
     connect(Box, &QCheckBox::toggled, this, [this, Handler] { Command([this, Handler] { (this->*Handler)(); }); });
   };
-  auto Changed = [this](QSpinBox* Box, void (TfrmMain::*Handler)()) {
-    connect(Box, &QSpinBox::valueChanged, this, [this, Handler] { Command([this, Handler] { (this->*Handler)(); }); });
+  auto Changed = [this](TSpinEdit* Box, void (TfrmMain::*Handler)()) {
+    connect(Box, &TSpinEdit::Changed, this, [this, Handler] { Command([this, Handler] { (this->*Handler)(); }); });
   };
   auto Clicked = [this](QToolButton* Button, void (TfrmMain::*Handler)()) {
     connect(Button, &QToolButton::clicked, this,
@@ -401,6 +406,21 @@ void TfrmMain::ConnectControls() {
         },
         Qt::QueuedConnection);
   };
+}
+
+void TfrmMain::SetTabOrder() {
+  const QList<QWidget*> Order = {cmbPresets, btnOpenTable, cmbFonType, btnSaveFon,
+                                 cmbFont, btnFont, seFontSize, cbBold, cbItalic, seOutline,
+                                 cbExtraNarrow, cbBackColor2, cbSameWidthNumbers, cbTopCut, seTopCut, cbBottomCut,
+                                 seBottomCut, seMinWidth, seSpaceWidth, cbRightMargin, seRightMargin, cbWidth4,
+                                 cbDispInvalidUnicodeChars, btnImportOptions};
+  for (qsizetype I = 1; I < Order.size(); ++I) setTabOrder(Order[I - 1], Order[I]);
+}
+
+void TfrmMain::GuardWheel() {
+  auto* Guard = new TWheelGuard(this);
+  for (QWidget* Control : tsCreation->findChildren<QWidget*>())
+    if (qobject_cast<QComboBox*>(Control) || qobject_cast<QSpinBox*>(Control)) Guard->Guard(Control);
 }
 
 }  // namespace gsw::ui

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "dialogs.h"
+#include "filenamememory.h"
 
 class QWidget;
 
@@ -14,6 +15,13 @@ QString QtFilterOf(const QString& Filter);
 // Appends "." + DefaultExt when FileName has no extension (nor DefaultExt is empty).
 QString WithDefaultExt(const QString& FileName, const QString& DefaultExt);
 
+// The installed family that Qt's family name stands for: Qt qualifies a family found at
+// more than one foundry ("Nimbus Sans [urw]"), which no rasteriser and no face list knows.
+QString FamilyWithoutFoundry(const QString& QtFamily);
+// The style of Family that shows Bold and Italic as plainly as the family can ("Book"
+// rather than "Condensed" for DejaVu Sans); empty when none has that weight and slant.
+QString PlainStyleName(const QString& Family, bool Bold, bool Italic);
+
 class TQtDialogs : public IDialogs {
  public:
   explicit TQtDialogs(QWidget* Parent) : FParent(Parent) {}
@@ -23,10 +31,14 @@ class TQtDialogs : public IDialogs {
   bool ChooseFont(QFont& Font) override;
   QString ChooseFolder(const QString& Title) override;
   void ShowMessage(const QString& Text) override;
+  void ShowInformation(const QString& Text) override;
 
  private:
+  // The window's own title: Qt would otherwise put the application's name in.
+  QString MessageTitle() const;
+
   QWidget* FParent;
-  QString FFileName;  // carried over between the open and save dialogs
+  TFileNameMemory FNames;
 };
 
 }  // namespace gsw::ui

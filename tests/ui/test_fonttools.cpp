@@ -31,6 +31,7 @@ class TFakeDialogs : public IDialogs {
   QList<TFileRequest> FileRequests;
   QStringList FolderTitles;
   QStringList Messages;
+  QStringList Informations;
   QString Answer;  // the file or folder the user picks; empty cancels
   bool BusyDuringMessage = false;
 
@@ -51,6 +52,10 @@ class TFakeDialogs : public IDialogs {
     if (QApplication::overrideCursor()) BusyDuringMessage = true;
     Messages << Text;
   }
+  void ShowInformation(const QString& Text) override {
+    if (QApplication::overrideCursor()) BusyDuringMessage = true;
+    Informations << Text;
+  }
 };
 
 class TFakeHost : public IFontToolsHost {
@@ -58,6 +63,7 @@ class TFakeHost : public IFontToolsHost {
   TMtkFont Font;
   TFakeDialogs Dlg;
   int Replaced = 0;
+  int ToolsShown = 0;
   int Last = 0;
   bool Paint = true;
   bool Preset = true;
@@ -69,6 +75,7 @@ class TFakeHost : public IFontToolsHost {
     ++Replaced;
     Last = Font.Count() - 1;
   }
+  void ShowToolsPage() override { ++ToolsShown; }
   bool PaintEnabled() const override { return Paint; }
   int LastCharIndex() const override { return Last; }
   bool PresetSelected() const override { return Preset; }
@@ -103,6 +110,11 @@ void WriteAll(const QString& FileName, const QByteArray& Data) {
 }
 
 std::string Std(const QString& S) { return QFile::encodeName(S).toStdString(); }
+
+QRgb Colour4(int Index) {
+  const TPaletteEntry& E = (*TMtkFont::CreatePalette4())[static_cast<size_t>(Index)];
+  return qRgb(E.Red, E.Green, E.Blue);
+}
 
 }  // namespace
 
@@ -334,8 +346,22 @@ class TestFontTools : public QObject {
     const QStringList Files = QDir(Path("glyphs")).entryList(QDir::Files, QDir::Name);
     QCOMPARE(Files, (QStringList{QStringLiteral("00000.bmp"), QStringLiteral("00001.bmp"),
                                  QStringLiteral("00003.bmp")}));
-    QCOMPARE(Host.Dlg.Messages.size(), 1);
-    QVERIFY2(Host.Dlg.Messages[0].contains(QStringLiteral("width 0 have no file: 2")), qPrintable(Host.Dlg.Messages[0]));
+    QVERIFY(Host.Dlg.Messages.isEmpty());
+    QCOMPARE(Host.Dlg.Informations.size(), 1);
+    QVERIFY2(Host.Dlg.Informations[0].contains(QStringLiteral("width 0 have no file: 2")),
+             qPrintable(Host.Dlg.Informations[0]));
+
+    // A folder named with argument markers stands in the message as it is named.
+    const QString Odd = QStringLiteral("glyphs %3 %1 %2");
+    QVERIFY(QDir(Dir.path()).mkdir(Odd));
+    Host.Dlg.Answer = Dir.filePath(Odd);
+    Page.btnExportSeparateBMPClick();
+    QCOMPARE(Host.Dlg.Informations.size(), 2);
+    const QString& Summary = Host.Dlg.Informations[1];
+    QVERIFY2(Summary.startsWith(QStringLiteral("3 glyph files were written to ") + Dir.filePath(Odd) + QLatin1Char('/')),
+             qPrintable(Summary));
+    QVERIFY2(Summary.contains(QStringLiteral("\n1 glyphs of width 0 have no file: 2")), qPrintable(Summary));
+    QVERIFY(QFile::exists(Dir.filePath(Odd) + QStringLiteral("/00003.bmp")));
   }
 
   // Glyph 'A' (65) is 4 wide with index 2, 'B' 6 wide with index 0, 'C' as wide as the
@@ -361,7 +387,7 @@ class TestFontTools : public QObject {
   void SampleTextWrapsAndSkips() {
     QFETCH(QString, Text);
     QFETCH(QList<QPoint>, Points);
-    QFETCH(QList<int>, Indexes);
+    QFETCH(QList<int>, Indexes);  // of the 4-colour palette the glyphs carry
     TFakeHost Host;
     BuildFont(Host.Font, 128, 3, [](int i) { return i == 'A' ? 4 : i == 'B' ? 6 : i == 'C' ? 10 : 1; },
               [](int i) { return static_cast<uint8_t>(i == 'A' ? 2 : i == 'B' ? 0 : i == 'C' ? 1 : 2); });
@@ -372,24 +398,58 @@ class TestFontTools : public QObject {
     const QImage& Picture = Page.SamplePicture();
     QCOMPARE(Picture.size(), QSize(10, 8));
     for (qsizetype i = 0; i < Points.size(); ++i)
-      QVERIFY2(Picture.pixelIndex(Points[i]) == Indexes[i],
+      QVERIFY2(Picture.pixel(Points[i]) == Colour4(Indexes[i]),
                qPrintable(QStringLiteral("at %1,%2: %3").arg(Points[i].x()).arg(Points[i].y()).arg(
-                   Picture.pixelIndex(Points[i]))));
-    QCOMPARE(Picture.color(3), qRgb(255, 255, 255));
+                   Picture.pixel(Points[i]), 0, 16)));
+    QCOMPARE(Colour4(3), qRgb(255, 255, 255));
     QCOMPARE(Page.lblSampleTextWinInfo->text(), QStringLiteral("Text window size: 10x8"));
   }
 
-  void SampleTextUsesTheChosenTypesPalette() {
-    TFakeHost Host;
-    BuildSmallFont(Host.Font);
-    Host.Last = 7;
-    Host.Type = TFontType::Color2;
-    TFontToolsPage Page(Host);
-    Page.imgSampleText->resize(6, 4);
-    Page.DrawSampleText(QString());
-    QCOMPARE(Page.SamplePicture().pixelIndex(5, 3), 1);
-    QCOMPARE(Page.SamplePicture().color(1), qRgb(255, 255, 255));
-    QCOMPARE(Page.SamplePicture().color(0), qRgb(128, 128, 128));
+  // The glyphs show in their own font's colours, as in the font view, whatever type is
+  // chosen; what no glyph covers is white.
+  void SampleTextDrawsTheFontsColours() {
+    const QRgb Grey = qRgb(128, 128, 128);
+    const QRgb White = qRgb(255, 255, 255);
+    const QRgb Red = qRgb(255, 0, 0);
+    struct TCase {
+      TFontType Chosen;
+      TFontType Font;
+      QRgb Background, Text;
+    };
+    const TCase Cases[] = {
+        {TFontType::Color4, TFontType::Color2, Grey, White},  // a 2-colour font, not red on grey
+        {TFontType::Color2, TFontType::Color2, Grey, White},
+        {TFontType::Color2, TFontType::Color4, Grey, White},
+        {TFontType::Color4, TFontType::Color4, Grey, White},
+    };
+    for (const TCase& C : Cases) {
+      TFakeHost Host;
+      // Glyph 'A': 3 x 2, background with one text pixel at (1, 0).
+      Host.Font.Clear();
+      Host.Font.Height = 2;
+      for (int i = 0; i < 128; ++i) {
+        TBitmap Glyph = NewGlyphBitmap(3, 2, C.Font);
+        const uint8_t Back = C.Font == TFontType::Color2 ? 0 : 1;
+        const uint8_t Ink = C.Font == TFontType::Color2 ? 1 : 3;
+        for (int y = 0; y < 2; ++y)
+          for (int x = 0; x < 3; ++x) Glyph.ScanLine(y)[x] = Back;
+        Glyph.ScanLine(0)[1] = Ink;
+        Host.Font.AddGlyph(std::move(Glyph), Back);
+      }
+      Host.Last = 127;
+      Host.Type = C.Chosen;
+      TFontToolsPage Page(Host);
+      Page.imgSampleText->resize(6, 4);
+      Page.DrawSampleText(QStringLiteral("A"));
+      const QImage& Picture = Page.SamplePicture();
+      QCOMPARE(Picture.pixel(0, 0), C.Background);
+      QCOMPARE(Picture.pixel(1, 0), C.Text);
+      QCOMPARE(Picture.pixel(0, 1), C.Background);
+      QCOMPARE(Picture.pixel(4, 0), White);
+      QCOMPARE(Picture.pixel(0, 3), White);
+      for (int y = 0; y < Picture.height(); ++y)
+        for (int x = 0; x < Picture.width(); ++x) QVERIFY(Picture.pixel(x, y) != Red);
+    }
   }
 
   // Without the drawing conditions the picture stays as it was; the label still follows.
@@ -440,7 +500,7 @@ class TestFontTools : public QObject {
                                                      .arg(Page.imgSampleText->width())
                                                      .arg(Page.imgSampleText->height()));
     Page.edSampleText->setText(QString(QChar(1)));
-    QCOMPARE(Page.SamplePicture().pixelIndex(0, 0), 1);  // glyph 1 is filled with index 1
+    QCOMPARE(Page.SamplePicture().pixel(0, 0), Colour4(1));  // glyph 1 is filled with index 1
   }
 
   // In the real window: an opened font has no conversion preset, so the glyph under the
@@ -521,6 +581,7 @@ class TestFontTools : public QObject {
     QApplication::sendEvent(&Window, &Drop);
     QCOMPARE(Host.Font.Count(), 5);
     QCOMPARE(Host.Replaced, 1);
+    QCOMPARE(Host.ToolsShown, 1);  // opened on the Font Tools page
     QVERIFY(Host.Dlg.FileRequests.isEmpty());
 
     // A file dropped on the sample text opens too, and leaves the text as it was.
@@ -537,6 +598,7 @@ class TestFontTools : public QObject {
     Page.OpenDroppedFile(Path("picture.png"));
     QCOMPARE(Host.Font.Count(), 5);
     QCOMPARE(Host.Replaced, 2);
+    QCOMPARE(Host.ToolsShown, 2);  // a file that cannot be opened leaves the page as it is
     QCOMPARE(Host.Dlg.Messages.size(), 1);
     QVERIFY(Host.Dlg.Messages[0].contains(Path("picture.png")));
   }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QSplitter>
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
+#include <QWheelEvent>
 #include <memory>
 
 #include "facecombobox.h"
@@ -38,6 +41,7 @@ class TFakeDialogs : public IDialogs {
   bool FontConfirm = false;
   QFont FontAnswer;
   QStringList Messages;
+  QStringList Informations;
   QList<TFileRequest> Requests;
   QStringList Proposed;
   bool SaveOptionsShown = false;
@@ -61,6 +65,7 @@ class TFakeDialogs : public IDialogs {
   }
   QString ChooseFolder(const QString&) override { return {}; }
   void ShowMessage(const QString& Text) override { Messages << Text; }
+  void ShowInformation(const QString& Text) override { Informations << Text; }
 };
 
 const char* const TableText =
@@ -671,6 +676,218 @@ class TestMainWindow : public QObject {
     QCOMPARE(W->GenerationRuns, Runs + 1);
     QCOMPARE(W->CurrentFont().Count(), 0x7F);
     QCOMPARE(W->Table.CharToUnicode[0x41], uint16_t{0x41});
+  }
+
+  // A preset that breaks part-way: nothing is generated within the failed command; the
+  // repaint after the message generates what was read.
+  void PartialPresetIsGeneratedAtTheNextRepaint() {
+    Open(false);
+    const QString Path = Dir.filePath(QStringLiteral("partial.ini"));
+    WriteAll(Path, "[1]\nDescription=Partial\nMAX=0x7E\n0x41=0x42\nnot a number\n0x43=0x44\n");
+    Dlg->OpenAnswer = Path;
+    W->btnOpenTable->click();
+    QCOMPARE(Dlg->Messages.size(), 1);
+    QVERIFY2(Dlg->Messages[0].contains(Path), qPrintable(Dlg->Messages[0]));
+    QVERIFY(Dlg->Messages[0].contains(QStringLiteral("'not a number' is not a valid integer value")));
+    QCOMPARE(W->GenerationRuns, 0);
+    QTRY_COMPARE(W->GenerationRuns, 1);
+    QCOMPARE(W->CurrentFont().Count(), 0x7F);
+    QCOMPARE(W->Table.CharToUnicode[0x41], uint16_t{0x42});
+    QCOMPARE(W->Table.CharToUnicode[0x43], uint16_t{0x43});
+    QVERIFY(W->CurrentFont().GetGlyph(0x41)->SamePixels(*W->CurrentFont().GetGlyph(0x42)));
+    QCOMPARE(W->FontView->LaidOutCount(), 0x7F);
+  }
+
+  // The start-up table and a chosen one: every problem names the table's file, and a
+  // table without presets says so.
+  void TableProblemsNameTheFile_data() {
+    QTest::addColumn<QByteArray>("Text");
+    QTest::addColumn<QString>("Problem");
+    QTest::addColumn<int>("Presets");
+    QTest::newRow("section not a number") << QByteArray("[Western]\nDescription=x\n")
+                                          << QStringLiteral("'Western' is not a valid integer value") << 0;
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("holds no presets") << 0;
+    QTest::newRow("only a comment") << QByteArray("; nothing here\n") << QStringLiteral("holds no presets") << 0;
+    QTest::newRow("bad first preset") << QByteArray("[1]\nDescription=x\nMAX=$\n")
+                                      << QStringLiteral("Range check error") << 1;
+  }
+
+  void TableProblemsNameTheFile() {
+    QFETCH(QByteArray, Text);
+    QFETCH(QString, Problem);
+    QFETCH(int, Presets);
+    const QString Path = Dir.filePath(QStringLiteral("problem table.ini"));
+    WriteAll(Path, Text);
+
+    auto Dialogs = std::make_unique<TFakeDialogs>();
+    Dlg = Dialogs.get();
+    W = std::make_unique<TfrmMain>(std::move(Dialogs));
+    W->StartupTableFiles = QStringList{Path};
+    W->show();
+    QTRY_COMPARE(Dlg->Messages.size(), 1);
+    QVERIFY2(Dlg->Messages[0].contains(Path) && Dlg->Messages[0].contains(Problem), qPrintable(Dlg->Messages[0]));
+    QCOMPARE(W->cmbPresets->count(), Presets);
+
+    Dlg->OpenAnswer = Path;
+    W->btnOpenTable->click();
+    QCOMPARE(Dlg->Messages.size(), 2);
+    QVERIFY2(Dlg->Messages[1].contains(Path) && Dlg->Messages[1].contains(Problem), qPrintable(Dlg->Messages[1]));
+  }
+
+  // Numbers typed into the boxes are limited to the box's range; an empty box reads as
+  // its minimum. Committed by Enter or by leaving the box.
+  void TypedValuesAreLimited_data() {
+    QTest::addColumn<QString>("Box");
+    QTest::addColumn<int>("Before");
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<int>("Shown");
+    QTest::addColumn<bool>("ByEnter");
+    for (const bool Enter : {true, false}) {
+      const char* How = Enter ? "enter" : "focus out";
+      QTest::addRow("outline -5, %s", How) << QStringLiteral("seOutline") << 2 << QStringLiteral("-5") << 0 << Enter;
+      QTest::addRow("min width 300, %s", How) << QStringLiteral("seMinWidth") << 2 << QStringLiteral("300") << 100
+                                              << Enter;
+      QTest::addRow("size emptied, %s", How) << QStringLiteral("seFontSize") << 16 << QString() << 1 << Enter;
+      QTest::addRow("space 12, %s", How) << QStringLiteral("seSpaceWidth") << 8 << QStringLiteral("12") << 12 << Enter;
+    }
+  }
+
+  void TypedValuesAreLimited() {
+    QFETCH(QString, Box);
+    QFETCH(int, Before);
+    QFETCH(QString, Typed);
+    QFETCH(int, Shown);
+    QFETCH(bool, ByEnter);
+    Open(true);
+    W->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(W.get()));
+    W->cbExtraNarrow->setChecked(true);
+    auto* Spin = W->findChild<QSpinBox*>(Box);
+    QVERIFY(Spin);
+    Spin->setValue(Before);
+    const int Runs = W->GenerationRuns;
+    Spin->setFocus();
+    QTRY_VERIFY(Spin->hasFocus());
+    Spin->selectAll();
+    QTest::keyClick(Spin, Qt::Key_Backspace);
+    QTest::keyClicks(Spin, Typed);
+    if (ByEnter)
+      QTest::keyClick(Spin, Qt::Key_Return);
+    else
+      W->cbBold->setFocus();
+    QTRY_COMPARE(Spin->text(), QString::number(Shown));
+    QCOMPARE(Spin->value(), Shown);
+    QVERIFY(W->GenerationRuns > Runs);
+    const TGenerationOptions O = W->GatherOptions();
+    if (Box == QLatin1String("seOutline")) QCOMPARE(O.Outline, Shown);
+    if (Box == QLatin1String("seMinWidth")) {
+      QCOMPARE(O.MinWidth, Shown);
+      QCOMPARE(W->CurrentFont().GetGlyph(0x41)->Width(), Shown);
+    }
+    if (Box == QLatin1String("seFontSize")) QCOMPARE(W->GenerationFont.Size, Shown);
+    if (Box == QLatin1String("seSpaceWidth")) QCOMPARE(O.SpaceWidth, Shown);
+    QVERIFY(!W->FontChanged);
+
+    // Enter on a number already taken regenerates nothing more.
+    const int Settled = W->GenerationRuns;
+    Spin->setFocus();
+    QTest::keyClick(Spin, Qt::Key_Return);
+    QCOMPARE(W->GenerationRuns, Settled);
+  }
+
+  // The wheel over an unfocused list or spin box changes nothing; focused, it works.
+  void WheelActsOnlyOnTheFocusedControl() {
+    Open(true);
+    W->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(W.get()));
+    auto Wheel = [](QWidget* Target) {
+      const QPointF At(Target->width() / 2.0, Target->height() / 2.0);
+      QWheelEvent Event(At, Target->mapToGlobal(At), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(Target, &Event);
+    };
+    auto Value = [](QWidget* Control) {
+      if (auto* Spin = qobject_cast<QSpinBox*>(Control)) return Spin->value();
+      return qobject_cast<QComboBox*>(Control)->currentIndex();
+    };
+    W->seOutline->setValue(3);
+    const QList<QWidget*> Controls = {W->cmbPresets, W->cmbFonType, W->cmbFont, W->seFontSize, W->seOutline,
+                                      W->seSpaceWidth};
+    for (QWidget* Control : Controls) {
+      W->btnImportOptions->setFocus();
+      const int Before = Value(Control);
+      const int Runs = W->GenerationRuns;
+      Wheel(Control);
+      QCoreApplication::processEvents();
+      QVERIFY2(Value(Control) == Before, qPrintable(Control->objectName()));
+      QCOMPARE(W->GenerationRuns, Runs);
+      QVERIFY2(!Control->hasFocus(), qPrintable(Control->objectName()));
+      QCOMPARE(Control->focusPolicy(), Qt::StrongFocus);
+    }
+    W->seOutline->setFocus();
+    QTRY_VERIFY(W->seOutline->hasFocus());
+    const int Runs = W->GenerationRuns;
+    Wheel(W->seOutline);
+    QCOMPARE(W->seOutline->value(), 2);
+    QCOMPARE(W->GenerationRuns, Runs + 1);
+  }
+
+  // Tab goes through each group in reading order, and through the options group down its
+  // left column, then down its right one.
+  void TabGoesDownEachColumn() {
+    Open(true);
+    for (QCheckBox* Box : {W->cbExtraNarrow, W->cbRightMargin, W->cbTopCut, W->cbBottomCut}) Box->setChecked(true);
+    W->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(W.get()));
+    W->cmbPresets->setFocus();
+    QTRY_VERIFY(W->cmbPresets->hasFocus());
+    QStringList Order{W->cmbPresets->objectName()};
+    for (int I = 0; I < 23; ++I) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      Order << QApplication::focusWidget()->objectName();
+    }
+    const QStringList Expected = {
+        QStringLiteral("cmbPresets"),     QStringLiteral("btnOpenTable"),       QStringLiteral("cmbFonType"),
+        QStringLiteral("btnSaveFon"),     QStringLiteral("cmbFont"),            QStringLiteral("btnFont"),
+        QStringLiteral("seFontSize"),     QStringLiteral("cbBold"),             QStringLiteral("cbItalic"),
+        QStringLiteral("seOutline"),      QStringLiteral("cbExtraNarrow"),      QStringLiteral("cbBackColor2"),
+        QStringLiteral("cbSameWidthNumbers"), QStringLiteral("cbTopCut"),       QStringLiteral("seTopCut"),
+        QStringLiteral("cbBottomCut"),    QStringLiteral("seBottomCut"),        QStringLiteral("seMinWidth"),
+        QStringLiteral("seSpaceWidth"),   QStringLiteral("cbRightMargin"),      QStringLiteral("seRightMargin"),
+        QStringLiteral("cbWidth4"),       QStringLiteral("cbDispInvalidUnicodeChars"),
+        QStringLiteral("btnImportOptions")};
+    QCOMPARE(Order, Expected);
+  }
+
+  // A font dropped while Font Creation shows opens on Font Tools; back on Font Creation
+  // the preset is applied again, so the next option change draws the preset's characters.
+  void DropOnTheCreationPageOpensOnTheToolsPage() {
+    Open(true);
+    TMtkFont Dropped;
+    for (int I = 0; I < 5; ++I) Dropped.AddGlyph(NewGlyphBitmap(3, 9, TFontType::Color4), 1);
+    Dropped.Compression = 1;
+    Dropped.BitsPerPixel = 2;
+    Dropped.VariableWidth = true;
+    Dropped.Height = 9;
+    const QString Path = Dir.filePath(QStringLiteral("dropped.mtf"));
+    Dropped.SaveToFile(Path.toStdString(), CreatorTag, {});
+
+    QMimeData Data;
+    Data.setUrls({QUrl::fromLocalFile(Path)});
+    QDragEnterEvent Enter(QPoint(20, 100), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(W.get(), &Enter);
+    QVERIFY(Enter.isAccepted());
+    QDropEvent Drop(QPointF(20, 100), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(W.get(), &Drop);
+    QCOMPARE(W->CurrentFont().Count(), 5);
+    QCOMPARE(W->pcMain->currentWidget(), W->tsTools);
+    QVERIFY(Dlg->Messages.isEmpty());
+
+    W->pcMain->setCurrentWidget(W->tsCreation);
+    W->cbBold->setChecked(true);
+    QCOMPARE(W->Table.CharToUnicode[0x41], uint16_t{0x41});
+    QCOMPARE(W->CurrentFont().Count(), 0x7F);
+    QVERIFY(!W->CurrentFont().GetGlyph(0x41)->SamePixels(*W->CurrentFont().GetGlyph(0)));
   }
 };
 

@@ -30,6 +30,7 @@ class TNoDialogs : public IDialogs {
   bool ChooseFont(QFont&) override { return false; }
   QString ChooseFolder(const QString&) override { return {}; }
   void ShowMessage(const QString& Text) override { Messages << Text; }
+  void ShowInformation(const QString& Text) override { Messages << Text; }
 };
 
 std::string Quote(const std::string& S) {
