@@ -41,7 +41,7 @@ std::string YesNo(bool Value) { return Value ? "yes" : "no"; }
 int RunOptions(const TOptionsArgs& Args) {
   TImportedOptions Imported;
   try {
-    const std::string Contents = ReadWholeFile(Args.FileName);
+    const std::string Contents = ReadWholeFile(Args.FileName, OptionsFileLimit);
     TOptionsRecord Rec{};
     std::string Face;
     if (FindOptionsBlock(Contents, Rec, Face))

@@ -214,7 +214,7 @@ void LoadConversionTable(TConversionTable& Table, const std::string& FileName) {
   Table.PresetSections.Clear();
   Table.PresetDescriptions.clear();
 
-  const std::string Text = ReadWholeFile(FileName);
+  const std::string Text = ReadWholeFile(FileName, ConversionTableLimit);
   ForEachLine(Text, [&](std::string_view Line) {
     if (Line.empty() || Line.front() != '[') return true;
     // The number stands between the first and the last character of the line.
@@ -248,7 +248,7 @@ void LoadPreset(TConversionTable& Table, int32_t Section) {
   const std::string Header = "[" + std::to_string(Section) + "]";
   for (size_t C = 0; C < Table.CharToUnicode.size(); ++C) Table.CharToUnicode[C] = static_cast<uint16_t>(C);
 
-  const std::string Text = ReadWholeFile(Table.TableFileName);
+  const std::string Text = ReadWholeFile(Table.TableFileName, ConversionTableLimit);
   bool InPreset = false;
   std::string Key;
   std::string Value;

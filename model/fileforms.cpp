@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <new>
 
 #include "textfile.h"
 
@@ -55,6 +56,8 @@ class TPixtextForm : public TFontFileForm {
       Lines = Font.ExportText(PixelChars[0], PixelChars[1], PixelChars[2], PixelChars[3], -1);
     } catch (const EGswError& E) {
       throw EGswError("Cannot save \"" + FileName + "\": " + E.what());
+    } catch (const std::bad_alloc&) {
+      throw EGswError(NoMemoryText("Cannot save", FileName));
     }
     SaveTextLines(FileName, Lines);
   }

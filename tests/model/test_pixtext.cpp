@@ -29,6 +29,14 @@ std::string Block(int Index, const std::vector<std::string>& Rows, int Width = -
 
 const std::string Head2 = "#F 70,79,78,1,27,0,2,2,0,0,2\n\n#S 0\n\n";
 
+// A text of Count glyphs of width 0 (and a count line that allows more).
+std::string GlyphBlocksOfWidth0(int Count) {
+  std::string Text = "#F\n#C 99999\n#H 1\n";
+  for (int I = 0; I < Count; ++I) Text += "#G " + std::to_string(I) + "\n#W 0\n";
+  return Text;
+}
+
+
 }  // namespace
 
 TEST(Pixtext, ExportLayout) {
@@ -48,7 +56,7 @@ TEST(Pixtext, ExportLayout) {
 TEST(Pixtext, LinesAreWrittenWithCrLf) {
   TTempDir Dir("gsw_pixtext");
   SaveTextLines(Dir.File("t.txt"), {"#C 1", "", "#l  ."});
-  EXPECT_EQ(ReadWholeFile(Dir.File("t.txt")), "#C 1\r\n\r\n#l  .\r\n");
+  EXPECT_EQ(ReadWholeFile(Dir.File("t.txt"), PixtextFileLimit), "#C 1\r\n\r\n#l  .\r\n");
 }
 
 TEST(Pixtext, ByteOrderMarkIsDropped) {
@@ -162,6 +170,7 @@ TEST(Pixtext, FailuresLeaveTheFontAsItWas) {
       {"#F\n#C 1\n#H 256\n" + Block(0, {"."}), "256"},
       {"#F\n#C 3\n#H 3\n" + Block(0, {".", ".", "."}) + "#G 1\n#W 2\n#l ..\n#l ..", "glyph 1"},
       {"#F\n#C 3\n#H 200\n#G 0\n#W 2000000000\n", "2000000000"},
+      {GlyphBlocksOfWidth0(65536), "more than 65535 glyphs"},
   };
   for (const auto& [Text, Mentioned] : Cases) {
     TMtkFont Font;
@@ -206,7 +215,31 @@ TEST(Pixtext, RoundTripThroughMediatekFiles) {
     ExpectSameGlyphs(Source, Back);
     // Pad values 1, as the import gives them: a 4-colour font comes back byte for byte.
     if (Colours == 4) {
-      EXPECT_EQ(ReadWholeFile(Dir.File("a.mtf")), ReadWholeFile(Dir.File("b.mtf")));
+      EXPECT_EQ(ReadWholeFile(Dir.File("a.mtf"), MtkFileLimit), ReadWholeFile(Dir.File("b.mtf"), MtkFileLimit));
     }
   }
+}
+
+TEST(Pixtext, AFontHoldsAtMost65535Glyphs) {
+  TMtkFont Font;
+  Import(Font, GlyphBlocksOfWidth0(65535));
+  EXPECT_EQ(Font.Count(), 65535);
+}
+
+// What the writer writes, the reader reads back: beyond the 2^28 pixels of the floor,
+// the text itself (a byte or more for every pixel) stands for its pixels.
+TEST(Pixtext, TheWritersLargestTextsAreRead) {
+  TMtkFont Font;
+  Font.BitsPerPixel = 1;
+  Font.Height = 255;
+  TBitmap Glyph(255, 255, TMtkFont::CreatePalette2(), 0);
+  for (int Y = 0; Y < 255; ++Y) Glyph.SetPixel(Y, Y, 1);
+  const int Count = 4129;  // 268,488,225 pixels
+  ASSERT_GT(int64_t{Count} * 255 * 255, int64_t{1} << 28);
+  for (int I = 0; I < Count; ++I) Font.AddGlyph(Glyph, 0);
+  std::vector<std::string> Lines = Export(Font);
+  TMtkFont Back;
+  Back.LoadFromText(Lines, ' ', '.', '-', '*');
+  ASSERT_EQ(Back.Count(), Count);
+  EXPECT_TRUE(Back.GetGlyph(Count - 1)->SamePixels(Glyph));
 }

@@ -260,7 +260,7 @@ TEST(Strip, RoundTripThroughMediatekFiles) {
     ExpectSameGlyphs(Source, Back);
     // A 4-colour font comes back as the very same file.
     if (Colours == 4) {
-      EXPECT_EQ(ReadWholeFile(Dir.File("a.mtf")), ReadWholeFile(Dir.File("b.mtf")));
+      EXPECT_EQ(ReadWholeFile(Dir.File("a.mtf"), MtkFileLimit), ReadWholeFile(Dir.File("b.mtf"), MtkFileLimit));
     }
   }
 }
@@ -281,4 +281,53 @@ TEST(Strip, StripReencodedByAnotherProgram) {
   const uint8_t Row0[3] = {1, 3, 1};
   for (int X = 0; X < 3; ++X) EXPECT_EQ(Ours.GetGlyph(0)->Pixel(X, 0), Row0[X]);
   ExpectSameGlyphs(Ours, Theirs);
+}
+
+// A strip, RLE8 or not, holds at most the 65535 glyphs of a font: one more is refused
+// with a message, and a font of more glyphs is not written as a strip.
+TEST(Strip, AFontHoldsAtMost65535Glyphs) {
+  for (const int Count : {65535, 65536}) {
+    SCOPED_TRACE(Count);
+    // Glyphs 1 pixel wide, each followed by its separator, in one row of RLE8 runs.
+    TBmpSpec S;
+    S.Width = 2 * Count;
+    S.Height = 1;
+    S.Compression = 1;
+    S.Colours = {0, 0x808080};
+    for (int I = 0; I < Count; ++I) S.PixelData.insert(S.PixelData.end(), {1, 1, 1, 255});
+    S.PixelData.insert(S.PixelData.end(), {0, 1});
+    const std::vector<uint8_t> Bytes = MakeBmp(S);
+    TMtkFont Font;
+    MakeFont(Font, 4, 5, {3});
+    try {
+      LoadStripFromMemory(Font, Bytes.data(), Bytes.size(), "many.bmp");
+      EXPECT_EQ(Count, 65535);
+      EXPECT_EQ(Font.Count(), 65535);
+    } catch (const EGswError& E) {
+      EXPECT_EQ(Count, 65536);
+      EXPECT_EQ(std::string(E.what()),
+                "Cannot import \"many.bmp\": the strip holds 65536 glyphs; a font holds at most 65535");
+      ExpectEmptyFont(Font);
+    }
+  }
+
+  TTempDir Dir("gsw_strip");
+  TMtkFont Font;
+  MakeFont(Font, 4, 1, std::vector<int>(65536, 0));
+  try {
+    Font.SaveToBmp(Dir.File("many.bmp"));
+    ADD_FAILURE() << "no error";
+  } catch (const EGswError& E) {
+    EXPECT_NE(std::string(E.what()).find("at most 65535 glyphs"), std::string::npos) << E.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(Dir.File("many.bmp")));
+}
+
+// Whatever strip the writer writes fits the largest BMP file the reader takes.
+TEST(Strip, TheLargestStripFitsTheReadLimit) {
+  // 65535 glyphs 255 wide, each with its separator, 255 rows.
+  const int64_t Width = 65535 * 256;
+  EXPECT_EQ(BmpWriteProblem(Width, 255), "");
+  const uint64_t Stride = (static_cast<uint64_t>(Width) + 3) & ~uint64_t{3};
+  EXPECT_LE(14 + 40 + 1024 + Stride * 255, BmpFileLimit.MaxBytes);
 }
