@@ -22,7 +22,8 @@ class TMediatekForm : public TFontFileForm {
   }
 };
 
-// The glyph strip BMP. Reading gives a 4-colour compressed font of variable width.
+// The glyph strip BMP. Reading gives a 2-colour font from a strip with the 2-colour
+// palette whose glyphs fit that type, else a 4-colour compressed font of variable width.
 class TStripForm : public TFontFileForm {
  public:
   std::string Name() const override { return "Glyph strip bitmap"; }

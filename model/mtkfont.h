@@ -115,14 +115,17 @@ class TMtkFont {
   void SaveToBmp(const std::string& FileName) const;
   // Reads with BmpFileLimit; EGswError naming the file as LoadStripFromMemory says.
   void LoadFromBmp(const std::string& FileName);
-  // Gives a 4-colour compressed font of variable width. Throws EGswError, the font left
-  // empty, for a strip higher than 255 pixels or of more than 65535 glyphs, and when
-  // memory runs out.
+  // A strip whose colour table is the 2-colour palette gives a 2-colour font when its
+  // glyphs fit that type (one width, indexes 0 and 1 only); otherwise, and for every
+  // other strip, a 4-colour compressed font of variable width. Throws EGswError, the font
+  // left empty, for a strip higher than 255 pixels or of more than 65535 glyphs, and
+  // when memory runs out.
   void LoadFromBitmap(const TBitmap& Bitmap);
 
   // --- Pixtext ---
   std::vector<std::string> ExportText(char C0, char C1, char C2, char C3, int64_t Size) const;
-  // Gives a 4-colour compressed font of variable width. Throws EGswError, the font left as it was,
+  // The font type comes from the "#F" line when the glyphs fit it; otherwise the font is
+  // 4-colour, compressed, of variable width. Throws EGswError, the font left as it was,
   // for a height above 255, rows missing at the end, more than 65535 glyphs, more pixels
   // than the text can stand for (2^28, or 8 per byte of text when that is more) or when
   // memory runs out.

@@ -6,6 +6,7 @@
 #include <new>
 #include <sstream>
 
+#include "fonttype.h"
 #include "mtkfont.h"
 
 namespace gsw {
@@ -44,6 +45,34 @@ int KeywordValue(const std::string& Line, int Fallback) {
   if (Negative) Value = -Value;
   if (Value < INT32_MIN || Value > INT32_MAX) return Fallback;
   return static_cast<int>(Value);
+}
+
+// The font type in the "#F" line's header bytes: BitsPerPixel 1 (uncompressed) or 2
+// (compressed), and whether CharWidth is 0. False when the line holds no such header.
+bool HeaderType(const std::string& Line, int& BitsPerPixel, bool& VariableWidth) {
+  std::array<int, 11> Bytes{};
+  size_t Begin = 2;
+  for (size_t I = 0; I < Bytes.size(); ++I) {
+    const size_t End = std::min(Line.find(',', Begin), Line.size());
+    if (End == Line.size() && I + 1 < Bytes.size()) return false;
+    Bytes[I] = KeywordValue("##" + Line.substr(Begin, End - Begin), -1);
+    if (Bytes[I] < 0 || Bytes[I] > 255) return false;
+    Begin = End + 1;
+  }
+  if (Begin <= Line.size()) return false;  // more than 11 numbers
+  if (Bytes[0] != 'F' || Bytes[1] != 'O' || Bytes[2] != 'N') return false;
+  const int ComprId = Bytes[3], Bits = Bytes[6], CharWidth = Bytes[9];
+  if (ComprId == 0 && Bits == 1 && CharWidth != 0) {
+    BitsPerPixel = 1;
+    VariableWidth = false;
+    return true;
+  }
+  if (ComprId == 1 && Bits == 2) {
+    BitsPerPixel = 2;
+    VariableWidth = CharWidth == 0;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -120,7 +149,9 @@ void TMtkFont::LoadFromText(std::vector<std::string>& Lines, char /*C0*/, char C
     return Cursor < Lines.size();
   };
 
-  Search("#F");
+  int RecordedBits = 2;
+  bool RecordedVariable = true;
+  if (Search("#F")) HeaderType(Lines[Cursor], RecordedBits, RecordedVariable);
   const int GlyphCount = Search("#C") ? KeywordValue(Lines[Cursor], 0) : 0;
   const int GlyphHeight = Search("#H") ? KeywordValue(Lines[Cursor], 0) : 0;
   if (GlyphCount > 0 && GlyphHeight > 0) {
@@ -175,6 +206,7 @@ void TMtkFont::LoadFromText(std::vector<std::string>& Lines, char /*C0*/, char C
       throw EGswError("There is not enough memory for the glyphs of the text (" + std::to_string(Pixels) +
                       " pixels)");
     }
+    ApplyRecordedType(Result, RecordedBits, RecordedVariable);
   }
 
   Glyphs = std::move(Result.Glyphs);

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "bmpcodec.h"
+#include "fonttype.h"
 #include "savefile.h"
 
 namespace gsw {
@@ -47,6 +48,13 @@ std::string StripProblem(const TBitmap& Bitmap) {
   return {};
 }
 
+// Our own strips carry the font's palette: the 2-colour one begins grey, white.
+bool HasTwoColourPalette(const TBitmap& Bitmap) {
+  if (!Bitmap.Palette()) return false;
+  const TPalette& Two = *TMtkFont::CreatePalette2();
+  return (*Bitmap.Palette())[0] == Two[0] && (*Bitmap.Palette())[1] == Two[1];
+}
+
 // Splits a strip that StripProblem accepts into Font, which is empty.
 void SplitStrip(TMtkFont& Font, const TBitmap& Bitmap) {
   if (Bitmap.Height() == 0) return;
@@ -65,6 +73,7 @@ void SplitStrip(TMtkFont& Font, const TBitmap& Bitmap) {
         std::memcpy(Glyph->ScanLine(Row), Bitmap.ScanLine(Row) + X, static_cast<size_t>(GlyphWidth));
     Result.AddGlyph(std::move(Glyph), Bitmap.Pixel(Separator, 0));
   });
+  if (HasTwoColourPalette(Bitmap)) ApplyRecordedType(Result, 1, false);
   Font.Glyphs = std::move(Result.Glyphs);
   Font.Compression = Result.Compression;
   Font.Height = Result.Height;
