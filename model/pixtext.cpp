@@ -125,9 +125,13 @@ std::vector<std::string> TMtkFont::ExportText(char C0, char C1, char C2, char C3
     Lines.push_back("#G " + std::to_string(I));
     Lines.push_back("#W " + std::to_string(Glyph.Width()));
     for (int Row = 0; Row < Glyph.Height(); ++Row) {
-      Line = "#l ";
+      // Filled in place: a font may have hundreds of millions of pixels.
+      Line.assign(3 + static_cast<size_t>(Glyph.Width()), ' ');
+      Line[0] = '#';
+      Line[1] = 'l';
       const uint8_t* Pixels = Glyph.ScanLine(Row);
-      for (int X = 0; X < Glyph.Width(); ++X) Line += Chars[Pixels[X]];
+      char* Out = Line.data() + 3;
+      for (int X = 0; X < Glyph.Width(); ++X) Out[X] = Chars[Pixels[X]];
       Lines.push_back(std::move(Line));
     }
     Lines.emplace_back("#A");

@@ -311,11 +311,13 @@ TEST(SaveFile, RefusesWhatIsNotARegularFile) {
   TTempDir Dir("gsw_save");
   ASSERT_EQ(::mkfifo(Dir.File("fifo.mtf").c_str(), 0600), 0);
   fs::create_directory(Dir.File("folder.mtf"));
-  for (const auto& [Name, Expected] : {std::pair<std::string, std::string>{"fifo.mtf", "a pipe, not a regular file"},
-                                       {"folder.mtf", "Is a directory"}}) {
-    const std::string Error = ErrorOf([&] { SaveFileAtomically(Dir.File(Name), std::string_view("x")); });
-    EXPECT_NE(Error.find("\"" + Dir.File(Name) + "\""), std::string::npos) << Error;
-    EXPECT_NE(Error.find(Expected), std::string::npos) << Error;
+  const std::pair<std::string, std::string> Cases[] = {{"fifo.mtf", "a pipe, not a regular file"},
+                                                      {"folder.mtf", "Is a directory"}};
+  for (const auto& C : Cases) {
+    const std::string Path = Dir.File(C.first);
+    const std::string Error = ErrorOf([&] { SaveFileAtomically(Path, std::string_view("x")); });
+    EXPECT_NE(Error.find("\"" + Path + "\""), std::string::npos) << Error;
+    EXPECT_NE(Error.find(C.second), std::string::npos) << Error;
   }
   EXPECT_TRUE(fs::is_fifo(Dir.File("fifo.mtf")));
   EXPECT_TRUE(fs::is_directory(Dir.File("folder.mtf")));
