@@ -163,9 +163,8 @@ void WriteInPlace(int Fd, off_t OldSize, std::string_view Content, const std::st
   if (NewSize > OldSize) {
     const int Error = ::posix_fallocate(Fd, 0, NewSize);
     if (Error != 0 && Error != EOPNOTSUPP && Error != EINVAL) {
-      // The old content is untouched; put its length back too.
-      if (::ftruncate(Fd, OldSize) != 0) {
-      }
+      // The old content is untouched; its length is put back as well as may be.
+      [[maybe_unused]] const int Restored = ::ftruncate(Fd, OldSize);
       throw EGswError(FileErrorText("Cannot write file", FileName, Error));
     }
   }
