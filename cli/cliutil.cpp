@@ -74,12 +74,11 @@ void SaveFontFile(const TMtkFont& Font, const std::string& FileName, const TByte
   const TFontFileForm* Form = FormForFile(FileName);
   if (!Form) throw EGswError(UnknownFormText(FileName));
   if (Font.Count() == 0) throw EGswError(WithFileName(FileName, "the font has no glyphs; nothing was written."));
-  std::error_code Ec;
-  const bool Existed = std::filesystem::exists(FileName, Ec);
+  // A failed write creates nothing, so nothing is removed here: what stands at the
+  // path (a dangling link, a file made meanwhile) is not this save's to remove.
   try {
     Form->Write(Font, FileName, CreatorTag, OptionsBlock);
   } catch (const EGswError& E) {
-    if (!Existed) std::filesystem::remove(FileName, Ec);
     throw EGswError(WithFileName(FileName, E.what()));
   }
 }

@@ -31,7 +31,7 @@ int RunInfo(const TInfoArgs& Args) {
   std::string Bytes;
   TMtkFont Font;
   try {
-    Bytes = ReadWholeFile(Args.FileName);
+    Bytes = ReadWholeFile(Args.FileName, MtkFileLimit);
     LoadMtkBuffer(Font, Args.FileName, Bytes);
   } catch (const EGswError& E) {
     return Failure(E.what());

@@ -48,7 +48,7 @@ int RunOptions(const TOptionsArgs& Args) {
   TImportedOptions Imported;
   std::optional<TFontType> HeaderType;
   try {
-    const std::string Contents = ReadWholeFile(Args.FileName);
+    const std::string Contents = ReadWholeFile(Args.FileName, OptionsFileLimit);
     HeaderType = MtkHeaderFontType(Contents);
     TOptionsRecord Rec{};
     std::string Face;

@@ -11,12 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace gsw;
-  // Headers may announce gigabytes of glyphs legitimately; keep runs within memory.
-  if (Size >= 11) {
-    const uint64_t Count = Data[7] | (Data[8] << 8);
-    const uint64_t Width = Data[9] == 0 ? 256 : Data[9];
-    if (Count * Width * Data[10] > (uint64_t{1} << 24)) return 0;
-  }
+  // Every header goes to the reader, those that announce gigabytes too: the reader
+  // bounds what it builds itself.
   (void)ReadMtkFileInfo(Data, Size);
 
   TMtkFont Font;
@@ -31,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   } catch (const EGswError&) {
     return 0;  // widths 253 to 255 read but are not written
   }
+  // Keep each run quick: the round trip of a huge font adds nothing.
+  uint64_t Pixels = 0;
+  for (int I = 0; I < Font.Count(); ++I) Pixels += uint64_t(Font.GetGlyph(I)->Width()) * Font.Height;
+  if (Pixels > (uint64_t{1} << 24)) return 0;
   std::ostringstream Out;
   Font.SaveToStream(Out, CreatorTag, {});
   const std::string Bytes = Out.str();

@@ -267,7 +267,7 @@ void LoadConversionTable(TConversionTable& Table, const std::string& FileName) {
   Table.PresetSections.Clear();
   Table.PresetDescriptions.clear();
 
-  const std::string Text = ReadWholeFile(FileName);
+  const std::string Text = ReadWholeFile(FileName, ConversionTableLimit);
   ForEachLine(Text, [&](std::string_view Line) {
     if (Line.empty() || Line.front() != '[') return true;
     // The number stands between the first and the last character of the line.
@@ -301,7 +301,7 @@ void LoadPreset(TConversionTable& Table, int32_t Section) {
   const std::string Header = "[" + std::to_string(Section) + "]";
   for (size_t C = 0; C < Table.CharToUnicode.size(); ++C) Table.CharToUnicode[C] = static_cast<uint16_t>(C);
 
-  const std::string Text = ReadWholeFile(Table.TableFileName);
+  const std::string Text = ReadWholeFile(Table.TableFileName, ConversionTableLimit);
   const size_t Body = PresetBodyStart(Text, Header);
   if (Body == std::string_view::npos) return;
   ReadPresetBody(std::string_view(Text).substr(Body), Table.LastCharIndex, [&Table](uint32_t Code, uint32_t Unicode) {
@@ -311,7 +311,7 @@ void LoadPreset(TConversionTable& Table, int32_t Section) {
 
 TPresetCodes PresetHighestCodes(const TConversionTable& Table) {
   TPresetCodes Result;
-  const std::string Text = ReadWholeFile(Table.TableFileName);
+  const std::string Text = ReadWholeFile(Table.TableFileName, ConversionTableLimit);
   // Every header line once, so that finding a preset costs no scan from the top.
   std::unordered_map<std::string, size_t> Bodies;
   ForEachHeaderLine(Text, [&](std::string_view Line, size_t BodyStart) {

@@ -7,8 +7,13 @@
 #include <vector>
 
 #include "lists.h"
+#include "readlimit.h"
 
 namespace gsw {
+
+// Tables are read whole, at every preset change too: 64 MiB holds 75 presets of all
+// 65536 codes, far more than any character set needs.
+inline constexpr TReadLimit ConversionTableLimit{uint64_t{64} << 20, "a conversion table"};
 
 // The table state that the window and the CLI each own.
 struct TConversionTable {

@@ -76,7 +76,7 @@ bool FindOptionsBlock(std::string_view Contents, TOptionsRecord& Rec, std::strin
 }
 
 bool ReadOptionsBlock(const std::string& FileName, TOptionsRecord& Rec, std::string& Face) {
-  return FindOptionsBlock(ReadWholeFile(FileName), Rec, Face);
+  return FindOptionsBlock(ReadWholeFile(FileName, OptionsFileLimit), Rec, Face);
 }
 
 TImportedOptions ImportOptionsFromBlock(const TOptionsRecord& Rec, const std::string& Face) {

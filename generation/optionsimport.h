@@ -11,8 +11,13 @@
 
 #include "generationoptions.h"
 #include "gswerror.h"
+#include "mtklayout.h"
+#include "readlimit.h"
 
 namespace gsw {
+
+// Only a Mediatek font file carries an options block, so no larger file is searched.
+inline constexpr TReadLimit OptionsFileLimit{MaxMtkFileSize, "a font file with an options block"};
 
 enum class TOptionsSource { None, Block, FileName };
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <ostream>
+#include <new>
 
 #include "gswerror.h"
 #include "savefile.h"
@@ -184,7 +184,13 @@ TBmpImage DecodeBmp(const uint8_t* Data, size_t Size, const std::string& Name) {
   if (!Uncompressed && W * H > MaxBmpPixels)
     Fail(Name, "the RLE8 image of " + std::to_string(W) + " x " + std::to_string(H) + " pixels is too large");
 
-  TBitmap Bitmap(static_cast<int>(W), static_cast<int>(H), ReadColourTable(Data, TableStart, OffBits, Info));
+  TBitmap Bitmap;
+  try {
+    Bitmap = TBitmap(static_cast<int>(W), static_cast<int>(H), ReadColourTable(Data, TableStart, OffBits, Info));
+  } catch (const std::bad_alloc&) {
+    Fail(Name, "there is not enough memory for an image of " + std::to_string(W) + " x " + std::to_string(H) +
+                   " pixels");
+  }
   if (Info.Compression == BiRle8) {
     DecodeRle8(Data, OffBits, Size, TopDown, Bitmap, Name);
   } else {
@@ -198,7 +204,7 @@ TBmpImage DecodeBmp(const uint8_t* Data, size_t Size, const std::string& Name) {
 }
 
 TBmpImage LoadBmpFile(const std::string& FileName) {
-  const std::string Content = ReadWholeFile(FileName);
+  const std::string Content = ReadWholeFile(FileName, BmpFileLimit);
   return DecodeBmp(reinterpret_cast<const uint8_t*>(Content.data()), Content.size(), FileName);
 }
 
@@ -271,10 +277,13 @@ std::vector<uint8_t> EncodeBmp(const TBitmap& Bitmap) {
 void SaveBmpFile(const TBitmap& Bitmap, const std::string& FileName) {
   if (const std::string Problem = BmpWriteProblem(Bitmap.Width(), Bitmap.Height()); !Problem.empty())
     throw EGswError("Cannot save BMP file \"" + FileName + "\": " + Problem);
-  const std::vector<uint8_t> Bytes = EncodeBmp(Bitmap);
-  SaveFileAtomically(FileName, [&](std::ostream& Out) {
-    Out.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
-  });
+  std::vector<uint8_t> Bytes;
+  try {
+    Bytes = EncodeBmp(Bitmap);
+  } catch (const std::bad_alloc&) {
+    throw EGswError(NoMemoryText("Cannot save BMP file", FileName));
+  }
+  SaveFileAtomically(FileName, std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
 }
 
 }  // namespace gsw

@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "readlimit.h"
 #include "tbitmap.h"
 
 namespace gsw {
+
+// A BMP file's size field has 32 bits, and the writer writes no larger file.
+inline constexpr uint64_t MaxBmpFileSize = 0xFFFFFFFF;
+inline constexpr TReadLimit BmpFileLimit{MaxBmpFileSize, "a BMP file"};
 
 // Decoding refuses RLE8 images of more pixels than this, so that a small file cannot ask
 // for gigabytes (an RLE8 file of a few bytes may announce any size). Uncompressed images
@@ -28,9 +33,11 @@ struct TBmpImage {
 
 // Decodes a BMP held in memory. Name is the file name used in messages. Throws EGswError
 // naming the file and the problem when the data is not a BMP, is truncated or
-// inconsistent. Never reads outside Data[0..Size).
+// inconsistent, or when there is not enough memory for its pixels. Never reads outside
+// Data[0..Size).
 TBmpImage DecodeBmp(const uint8_t* Data, size_t Size, const std::string& Name);
-// Reads and decodes a BMP file; throws EGswError naming the file on any failure.
+// Reads (with BmpFileLimit) and decodes a BMP file; throws EGswError naming the file on
+// any failure, a failed allocation included.
 TBmpImage LoadBmpFile(const std::string& FileName);
 
 // An 8-bit uncompressed bottom-up BMP with a 40-byte info header and a 256-entry colour

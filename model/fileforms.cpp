@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <new>
 
 #include "textfile.h"
 
@@ -21,7 +22,8 @@ class TMediatekForm : public TFontFileForm {
   }
 };
 
-// The glyph strip BMP. Reading gives a 4-colour compressed font of variable width.
+// The glyph strip BMP. Reading gives a 2-colour font from a strip with the 2-colour
+// palette whose glyphs fit that type, else a 4-colour compressed font of variable width.
 class TStripForm : public TFontFileForm {
  public:
   std::string Name() const override { return "Glyph strip bitmap"; }
@@ -55,6 +57,8 @@ class TPixtextForm : public TFontFileForm {
       Lines = Font.ExportText(PixelChars[0], PixelChars[1], PixelChars[2], PixelChars[3], -1);
     } catch (const EGswError& E) {
       throw EGswError("Cannot save \"" + FileName + "\": " + E.what());
+    } catch (const std::bad_alloc&) {
+      throw EGswError(NoMemoryText("Cannot save", FileName));
     }
     SaveTextLines(FileName, Lines);
   }

@@ -12,5 +12,8 @@ class EGswError : public std::runtime_error {
 
 // The text of a failed file operation, naming the path and the system's reason.
 std::string FileErrorText(const std::string& Action, const std::string& FileName, int Errno);
+// The text for a failed allocation while handling a file:
+// "Action \"FileName\": there is not enough memory".
+std::string NoMemoryText(const std::string& Action, const std::string& FileName);
 
 }  // namespace gsw

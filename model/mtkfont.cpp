@@ -1,5 +1,7 @@
 #include "mtkfont.h"
 
+#include "fonttype.h"
+
 namespace gsw {
 
 namespace {
@@ -74,5 +76,39 @@ TPaletteRef TMtkFont::CreatePalette2() { return Palette2(); }
 TPaletteRef TMtkFont::CreatePalette4() { return Palette4(); }
 uint32_t TMtkFont::Palette2Color(int Index) { return ColorOf(*Palette2(), Index); }
 uint32_t TMtkFont::Palette4Color(int Index) { return ColorOf(*Palette4(), Index); }
+
+void ApplyRecordedType(TMtkFont& Font, int BitsPerPixel, bool VariableWidth) {
+  if (BitsPerPixel == 2 && VariableWidth) return;
+  if (BitsPerPixel != 1 && BitsPerPixel != 2) return;
+  const bool TwoColour = BitsPerPixel == 1;
+  Font.BitsPerPixel = static_cast<uint8_t>(BitsPerPixel);
+  Font.Compression = TwoColour ? 0 : 1;
+  Font.VariableWidth = !TwoColour && VariableWidth;
+  bool Fits = true;
+  try {
+    Font.CheckWritable();
+  } catch (const EGswError&) {
+    Fits = false;
+  }
+  // The writer stores any index but 0 as 1: a 2-colour font cannot keep 2 and 3.
+  for (int I = 0; Fits && TwoColour && I < Font.Count(); ++I)
+    for (uint8_t Pixel : Font.GetGlyph(I)->Pixels())
+      if (Pixel > 1) {
+        Fits = false;
+        break;
+      }
+  if (!Fits) {
+    Font.BitsPerPixel = 2;
+    Font.Compression = 1;
+    Font.VariableWidth = true;
+    return;
+  }
+  if (!TwoColour) return;
+  const TPaletteRef Palette = TMtkFont::CreatePalette2();
+  for (int I = 0; I < Font.Count(); ++I) {
+    Font.GetGlyph(I)->SetPalette(Palette);
+    Font.Glyphs->SetPadValue(I, 0);
+  }
+}
 
 }  // namespace gsw

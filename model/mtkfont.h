@@ -11,9 +11,13 @@
 
 #include "gswerror.h"
 #include "lists.h"
+#include "mtklayout.h"
+#include "readlimit.h"
 #include "tbitmap.h"
 
 namespace gsw {
+
+inline constexpr TReadLimit MtkFileLimit{MaxMtkFileSize, "a Mediatek font file"};
 
 inline constexpr uint8_t SeparatorIndex = 255;
 inline constexpr const char* CreatorTag = "[Glyphsmithwerk 0.5.3]";
@@ -85,9 +89,15 @@ class TMtkFont {
   void ShowError(int Code, const std::string& Detail) const;
 
   // --- Mediatek file reader ---
-  // Throws EGswError when the file cannot be opened; the font is then unchanged.
+  // Throws EGswError naming the file when it cannot be read whole (ReadWholeFile with
+  // MtkFileLimit); the font is then unchanged.
   void LoadFromFile(const std::string& FileName);
+  // Throws EGswError, the font unchanged, when the stream holds more than a Mediatek font
+  // file can, or its content does not fit in memory.
   void LoadFromStream(std::istream& Stream);
+  // Format problems go to OnShowError and leave the font without glyphs: codes 1 to 4,
+  // 5 for glyphs that would take more pixels than the file can stand for (see
+  // MaxDecodedPixels), 6 when memory runs out.
   void LoadFromBuffer(const uint8_t* Data, size_t Size);
 
   // --- Mediatek file writer ---
@@ -100,12 +110,25 @@ class TMtkFont {
   void SaveToStream(std::ostream& Stream, const std::string& CreatorText, const TByteArray& OptionsBlock) const;
 
   // --- glyph strip BMP ---
+  // Refuses (EGswError) a font of more glyphs than a font can hold, which no import
+  // could read back.
   void SaveToBmp(const std::string& FileName) const;
+  // Reads with BmpFileLimit; EGswError naming the file as LoadStripFromMemory says.
   void LoadFromBmp(const std::string& FileName);
+  // A strip whose colour table is the 2-colour palette gives a 2-colour font when its
+  // glyphs fit that type (one width, indexes 0 and 1 only); otherwise, and for every
+  // other strip, a 4-colour compressed font of variable width. Throws EGswError, the font
+  // left empty, for a strip higher than 255 pixels or of more than 65535 glyphs, and
+  // when memory runs out.
   void LoadFromBitmap(const TBitmap& Bitmap);
 
   // --- Pixtext ---
   std::vector<std::string> ExportText(char C0, char C1, char C2, char C3, int64_t Size) const;
+  // The font type comes from the "#F" line when the glyphs fit it; otherwise the font is
+  // 4-colour, compressed, of variable width. Throws EGswError, the font left as it was,
+  // for a height above 255, rows missing at the end, more than 65535 glyphs, more pixels
+  // than the text can stand for (2^28, or 8 per byte of text when that is more) or when
+  // memory runs out.
   void LoadFromText(std::vector<std::string>& Lines, char C0, char C1, char C2, char C3);
 
   // --- one BMP per glyph ---

@@ -6,15 +6,15 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <istream>
+#include <new>
 #include <string_view>
 #include <vector>
 
 #include "mtkfileinfo.h"
 #include "mtkfont.h"
 #include "mtklayout.h"
+#include "savefile.h"
 
 namespace gsw {
 
@@ -162,9 +162,98 @@ void DecodeBits(const uint8_t* Data, size_t Size, uint64_t BitPos, size_t N, uin
     Out[Done] = static_cast<uint8_t>((ByteAt(P >> 3) >> (7 - (P & 7))) & 1);
 }
 
+std::string StreamTooLargeText(const std::string& Size) {
+  return "The stream holds " + Size + " than the " + std::to_string(MaxMtkFileSize) +
+         " bytes that a Mediatek font file can hold.";
+}
+
 std::string TableDetail(const char* Table, uint64_t Begin, uint64_t End, size_t Size) {
   return std::string(Table) + " needs bytes " + std::to_string(Begin) + " to " + std::to_string(End - 1) +
          ", the file has " + std::to_string(Size) + " bytes";
+}
+
+// The two decoders of LoadFromBuffer: each reports a file it cannot use through
+// ShowError and leaves the font without glyphs.
+void DecodeUncompressed(TMtkFont& Font, const uint8_t* Data, size_t Size, const THeader& H) {
+  if (H.BitsPerPixel != 1 || H.CharWidth == 0) {
+    Font.ShowError(3, "Uncompressed | Bit/Pixel=" + std::to_string(H.BitsPerPixel) +
+                     " | CharWidth=" + std::to_string(H.CharWidth));
+    return;
+  }
+  const uint64_t Base = static_cast<uint64_t>(H.LastHeaderByte) + 1;
+  const size_t Pixels = static_cast<size_t>(H.CharWidth) * H.CharHeight;
+  uint64_t BitPos = Base * 8;
+  // A last glyph that lacks data reads as 0 bits; a file that lacks whole glyphs
+  // before it is cut short (and would make an 11-byte file expand to gigabytes). So the
+  // pixels are bounded by the file: 8 for each byte, and one glyph.
+  if (H.CharCount > 1) {
+    const uint64_t LastGlyphBit = BitPos + uint64_t{H.CharCount - 1u} * Pixels;
+    if (LastGlyphBit > uint64_t{Size} * 8) {
+      const uint64_t End = (BitPos + uint64_t{H.CharCount} * Pixels + 7) / 8;
+      Font.ShowError(4, TableDetail("The glyph data", Base, End, Size));
+      return;
+    }
+  }
+  auto List = std::make_unique<TBitmapList>(H.CharCount);
+  const TPaletteRef Palette = TMtkFont::CreatePalette2();
+  for (int G = 0; G < H.CharCount; ++G) {
+    auto Glyph = std::make_unique<TBitmap>(H.CharWidth, H.CharHeight, Palette);
+    DecodeBits(Data, Size, BitPos, Pixels, Glyph->Pixels().data());
+    BitPos += Pixels;
+    List->Add(std::move(Glyph), 0);
+  }
+  Font.Glyphs = std::move(List);
+}
+
+void DecodeCompressed(TMtkFont& Font, const uint8_t* Data, size_t Size, const THeader& H) {
+  if (H.BitsPerPixel != 2) {
+    Font.ShowError(3, "Compressed | Bit/Pixel=" + std::to_string(H.BitsPerPixel) +
+                     " | CharWidth=" + std::to_string(H.CharWidth));
+    return;
+  }
+  // Tables must lie inside the file; a font without glyphs reads no table.
+  const size_t Count = H.CharCount;
+  const size_t T = OffsetTableStart(H);
+  if (Count > 0) {
+    if (H.CharWidth == 0 && HeaderSize + Count > Size) {
+      Font.ShowError(4, TableDetail("The width table", HeaderSize, HeaderSize + Count, Size));
+      return;
+    }
+    if (T + 4 * (Count + 1) > Size) {
+      Font.ShowError(4, TableDetail("The offset table", T, T + 4 * (Count + 1), Size));
+      return;
+    }
+  }
+  auto WidthOf = [&](size_t G) -> int { return H.CharWidth == 0 ? Data[HeaderSize + G] : H.CharWidth; };
+
+  // Offsets may all point at the same few bytes, and 0 bits past the end decode too: a
+  // small file could announce gigabytes of glyphs. They are counted before any is made.
+  const uint64_t Base = static_cast<uint64_t>(H.LastHeaderByte) + 1;
+  uint64_t Pixels = 0;
+  for (size_t G = 0; G < Count; ++G) Pixels += uint64_t((WidthOf(G) + 3) & ~3) * H.CharHeight;
+  const uint64_t DataBytes = Size > Base ? Size - Base : 0;
+  const uint64_t Budget = std::max(MaxDecodedPixels, MaxPixelsPerDataByte * DataBytes);
+  if (Pixels > Budget) {
+    Font.ShowError(5, "Its glyphs would take " + std::to_string(Pixels) + " pixels; from " + std::to_string(DataBytes) +
+                     " bytes of glyph data a read builds at most " + std::to_string(Budget) + " (" +
+                     std::to_string(MaxDecodedPixels) + ", or " + std::to_string(MaxPixelsPerDataByte) +
+                     " per byte of glyph data when that is more).");
+    return;
+  }
+
+  auto List = std::make_unique<TBitmapList>(H.CharCount);
+  const TPaletteRef Palette = TMtkFont::CreatePalette4();
+  // The widest padded glyph (256 columns for widths 253 to 255), plus slack for the
+  // decoder's 8-byte stores.
+  std::vector<uint8_t> Seq(256 * static_cast<size_t>(H.CharHeight) + 8);
+  for (size_t G = 0; G < Count; ++G) {
+    const int W = WidthOf(G);
+    auto Glyph = std::make_unique<TBitmap>(W, H.CharHeight, Palette);
+    uint8_t Pad = 0;
+    DecodeCompressedGlyph(Data, Size, Base + DWord(Data + T + 4 * G), W, H.CharHeight, Seq, *Glyph, Pad);
+    List->Add(std::move(Glyph), Pad);
+  }
+  Font.Glyphs = std::move(List);
 }
 
 }  // namespace
@@ -176,6 +265,8 @@ void TMtkFont::ShowError(int Code, const std::string& Detail) const {
     case 2: Message = "Unknown compression type."; break;
     case 3: Message = "Unknown font type."; break;
     case 4: Message = "Truncated Mediatek FON file."; break;
+    case 5: Message = "Mediatek FON file too large to read."; break;
+    case 6: Message = "Not enough memory to read the Mediatek FON file."; break;
     default: Message = "Error #" + std::to_string(Code) + "."; break;
   }
   if (!Detail.empty()) Message += " " + Detail;
@@ -183,41 +274,41 @@ void TMtkFont::ShowError(int Code, const std::string& Detail) const {
 }
 
 void TMtkFont::LoadFromFile(const std::string& FileName) {
-  std::error_code Ec;
-  if (std::filesystem::is_directory(FileName, Ec)) throw EGswError(FileErrorText("Cannot open file", FileName, EISDIR));
-  std::ifstream In(FileName, std::ios::binary | std::ios::ate);
-  if (!In) throw EGswError(FileErrorText("Cannot open file", FileName, errno));
-  const std::streamoff End = In.tellg();
-  if (End < 0) throw EGswError(FileErrorText("Cannot read file", FileName, errno ? errno : EIO));
-  std::vector<uint8_t> Buffer(static_cast<size_t>(End));
-  In.seekg(0);
-  // One read of the whole file.
-  if (!Buffer.empty() && !In.read(reinterpret_cast<char*>(Buffer.data()), End))
-    throw EGswError(FileErrorText("Cannot read file", FileName, errno ? errno : EIO));
-  LoadFromBuffer(Buffer.data(), Buffer.size());
+  const std::string Content = ReadWholeFile(FileName, MtkFileLimit);
+  LoadFromBuffer(reinterpret_cast<const uint8_t*>(Content.data()), Content.size());
 }
 
 void TMtkFont::LoadFromStream(std::istream& Stream) {
   std::vector<uint8_t> Buffer;
-  const std::streampos Here = Stream.tellg();
-  bool Sized = false;
-  if (Here != std::streampos(-1) && Stream.seekg(0, std::ios::end)) {
-    const std::streampos End = Stream.tellg();
-    Stream.seekg(Here);
-    if (End != std::streampos(-1) && End >= Here) {
-      Buffer.resize(static_cast<size_t>(End - Here));
-      if (!Buffer.empty()) Stream.read(reinterpret_cast<char*>(Buffer.data()), static_cast<std::streamsize>(Buffer.size()));
-      Buffer.resize(static_cast<size_t>(std::max<std::streamsize>(Stream.gcount(), 0)));
-      Sized = true;
+  try {
+    const std::streampos Here = Stream.tellg();
+    bool Sized = false;
+    if (Here != std::streampos(-1) && Stream.seekg(0, std::ios::end)) {
+      const std::streampos End = Stream.tellg();
+      Stream.seekg(Here);
+      if (End != std::streampos(-1) && End >= Here) {
+        const uint64_t Size = static_cast<uint64_t>(End - Here);
+        if (Size > MaxMtkFileSize) throw EGswError(StreamTooLargeText(std::to_string(Size) + " bytes, more"));
+        Buffer.resize(static_cast<size_t>(Size));
+        if (!Buffer.empty()) Stream.read(reinterpret_cast<char*>(Buffer.data()), static_cast<std::streamsize>(Buffer.size()));
+        Buffer.resize(static_cast<size_t>(std::max<std::streamsize>(Stream.gcount(), 0)));
+        Sized = true;
+      }
     }
+    if (!Sized) {
+      // A stream that cannot seek is read in pieces, up to the largest file.
+      Stream.clear();
+      char Piece[65536];
+      while (Stream.read(Piece, sizeof Piece) || Stream.gcount() > 0) {
+        Buffer.insert(Buffer.end(), Piece, Piece + Stream.gcount());
+        if (Buffer.size() > MaxMtkFileSize) throw EGswError(StreamTooLargeText("more"));
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    throw EGswError("There is not enough memory to read the Mediatek font (" + std::to_string(Buffer.size()) +
+                    " bytes read).");
   }
-  if (!Sized) {
-    // A stream that cannot seek is read in pieces.
-    Stream.clear();
-    char Piece[65536];
-    while (Stream.read(Piece, sizeof Piece) || Stream.gcount() > 0)
-      Buffer.insert(Buffer.end(), Piece, Piece + Stream.gcount());
-  }
+  if (Stream.bad()) throw EGswError("Reading the Mediatek font failed after " + std::to_string(Buffer.size()) + " bytes.");
   LoadFromBuffer(Buffer.data(), Buffer.size());
 }
 
@@ -235,74 +326,18 @@ void TMtkFont::LoadFromBuffer(const uint8_t* Data, size_t Size) {
   BitsPerPixel = H.BitsPerPixel;
   Height = H.CharHeight;
   VariableWidth = H.CharWidth == 0;
-  const uint64_t Base = static_cast<uint64_t>(H.LastHeaderByte) + 1;
-
-  if (H.ComprId == 0) {
-    if (H.BitsPerPixel != 1 || H.CharWidth == 0) {
-      ShowError(3, "Uncompressed | Bit/Pixel=" + std::to_string(H.BitsPerPixel) +
-                       " | CharWidth=" + std::to_string(H.CharWidth));
-      return;
-    }
-    const size_t Pixels = static_cast<size_t>(H.CharWidth) * H.CharHeight;
-    uint64_t BitPos = Base * 8;
-    // A last glyph that lacks data reads as 0 bits; a file that lacks whole glyphs
-    // before it is cut short (and would make an 11-byte file expand to gigabytes).
-    if (H.CharCount > 1) {
-      const uint64_t LastGlyphBit = BitPos + uint64_t{H.CharCount - 1u} * Pixels;
-      if (LastGlyphBit > uint64_t{Size} * 8) {
-        const uint64_t End = (BitPos + uint64_t{H.CharCount} * Pixels + 7) / 8;
-        ShowError(4, TableDetail("The glyph data", Base, End, Size));
-        return;
-      }
-    }
-    auto List = std::make_unique<TBitmapList>(H.CharCount);
-    const TPaletteRef Palette = CreatePalette2();
-    for (int G = 0; G < H.CharCount; ++G) {
-      auto Glyph = std::make_unique<TBitmap>(H.CharWidth, H.CharHeight, Palette);
-      DecodeBits(Data, Size, BitPos, Pixels, Glyph->Pixels().data());
-      BitPos += Pixels;
-      List->Add(std::move(Glyph), 0);
-    }
-    Glyphs = std::move(List);
-    return;
+  try {
+    if (H.ComprId == 0)
+      DecodeUncompressed(*this, Data, Size, H);
+    else if (H.ComprId != 1)
+      ShowError(2, "COMPR_ID=" + std::to_string(H.ComprId));
+    else
+      DecodeCompressed(*this, Data, Size, H);
+  } catch (const std::bad_alloc&) {
+    Glyphs.reset();
+    ShowError(6, "Its " + std::to_string(H.CharCount) + " glyphs of " + std::to_string(H.CharHeight) +
+                     " rows do not fit in memory.");
   }
-  if (H.ComprId != 1) {
-    ShowError(2, "COMPR_ID=" + std::to_string(H.ComprId));
-    return;
-  }
-  if (H.BitsPerPixel != 2) {
-    ShowError(3, "Compressed | Bit/Pixel=" + std::to_string(H.BitsPerPixel) +
-                     " | CharWidth=" + std::to_string(H.CharWidth));
-    return;
-  }
-
-  // Tables must lie inside the file; a font without glyphs reads no table.
-  const size_t Count = H.CharCount;
-  const size_t T = OffsetTableStart(H);
-  if (Count > 0) {
-    if (VariableWidth && HeaderSize + Count > Size) {
-      ShowError(4, TableDetail("The width table", HeaderSize, HeaderSize + Count, Size));
-      return;
-    }
-    if (T + 4 * (Count + 1) > Size) {
-      ShowError(4, TableDetail("The offset table", T, T + 4 * (Count + 1), Size));
-      return;
-    }
-  }
-
-  auto List = std::make_unique<TBitmapList>(H.CharCount);
-  const TPaletteRef Palette = CreatePalette4();
-  // The widest padded glyph (256 columns for widths 253 to 255), plus slack for the
-  // decoder's 8-byte stores.
-  std::vector<uint8_t> Seq(256 * static_cast<size_t>(H.CharHeight) + 8);
-  for (size_t G = 0; G < Count; ++G) {
-    const int W = VariableWidth ? Data[HeaderSize + G] : H.CharWidth;
-    auto Glyph = std::make_unique<TBitmap>(W, H.CharHeight, Palette);
-    uint8_t Pad = 0;
-    DecodeCompressedGlyph(Data, Size, Base + DWord(Data + T + 4 * G), W, H.CharHeight, Seq, *Glyph, Pad);
-    List->Add(std::move(Glyph), Pad);
-  }
-  Glyphs = std::move(List);
 }
 
 TMtkFileInfo ReadMtkFileInfo(const uint8_t* Data, size_t Size) {

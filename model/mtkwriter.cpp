@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <ostream>
 
 #include "mtkfont.h"
@@ -13,18 +14,7 @@ namespace gsw {
 
 namespace {
 
-constexpr int MaxGlyphs = 65535;
-constexpr int MaxWidth = 255;
-constexpr int MaxCompressedWidth = 252;  // the padded row length must fit a byte
-
 bool IsCompressed(const TMtkFont& Font) { return Font.BitsPerPixel == 2; }
-
-// The most glyphs whose offset table still ends within the 16-bit LastHeaderByte.
-int MaxCompressedGlyphs(bool VariableWidth) {
-  int N = 0;
-  while (MtkLastHeaderByte(static_cast<size_t>(N) + 1, VariableWidth) <= 0xFFFF) ++N;
-  return N;
-}
 
 void PutWord(uint8_t* P, uint32_t V) {
   P[0] = static_cast<uint8_t>(V);
@@ -216,12 +206,12 @@ void TMtkFont::CheckWritable() const {
   if (N == 0) return;
   if (BitsPerPixel != 1 && BitsPerPixel != 2)
     throw EGswError("A Mediatek font has 1 or 2 bits per pixel; this font has " + std::to_string(BitsPerPixel) + ".");
-  if (N > MaxGlyphs)
+  if (N > MaxGlyphCount)
     throw EGswError("A Mediatek font holds at most 65535 glyphs; this font has " + std::to_string(N) + ".");
   const bool Compressed = IsCompressed(*this);
   const bool Fixed = !Compressed || !VariableWidth;
   if (Compressed) {
-    const int Max = MaxCompressedGlyphs(VariableWidth);
+    const int Max = MtkMaxCompressedGlyphs(VariableWidth);
     if (N > Max)
       throw EGswError(std::string("A compressed Mediatek font of ") + (VariableWidth ? "variable" : "fixed") +
                       " width holds at most " + std::to_string(Max) + " glyphs; this font has " + std::to_string(N) +
@@ -236,7 +226,7 @@ void TMtkFont::CheckWritable() const {
     if (Glyph.Height() != Height)
       throw EGswError("Every glyph must be as high as the font (" + std::to_string(Height) + " pixels); " +
                       GlyphText(I) + " is " + std::to_string(Glyph.Height()) + " pixels high.");
-    if (W > MaxWidth)
+    if (W > MaxGlyphWidth)
       throw EGswError("A glyph is at most 255 pixels wide; " + GlyphText(I) + " is " + std::to_string(W) + ".");
     if (Compressed && W > MaxCompressedWidth)
       throw EGswError("A glyph of a compressed font is at most 252 pixels wide; " + GlyphText(I) + " is " +
@@ -247,21 +237,32 @@ void TMtkFont::CheckWritable() const {
   }
 }
 
+namespace {
+
+// The whole file as SaveToStream writes it at offset Start of a stream.
+TByteArray EncodeFile(const TMtkFont& Font, const std::string& CreatorText, const TByteArray& OptionsBlock,
+                      uint64_t Start) {
+  TByteArray Out;
+  if (IsCompressed(Font))
+    EncodeCompressed(Font, Out);
+  else
+    EncodeUncompressed(Font, Out);
+  Out.insert(Out.end(), CreatorText.begin(), CreatorText.end());
+  Out.insert(Out.end(), OptionsBlock.begin(), OptionsBlock.end());
+  // The file's length becomes a multiple of 4, counted from the stream's start.
+  const uint64_t End = Start + Out.size();
+  Out.resize(Out.size() + static_cast<size_t>((4 - End % 4) % 4), 0);
+  return Out;
+}
+
+}  // namespace
+
 void TMtkFont::SaveToStream(std::ostream& Stream, const std::string& CreatorText,
                             const TByteArray& OptionsBlock) const {
   CheckWritable();
   if (Count() == 0) return;
-  TByteArray Out;
-  if (IsCompressed(*this))
-    EncodeCompressed(*this, Out);
-  else
-    EncodeUncompressed(*this, Out);
-  Out.insert(Out.end(), CreatorText.begin(), CreatorText.end());
-  Out.insert(Out.end(), OptionsBlock.begin(), OptionsBlock.end());
-  // The file's length becomes a multiple of 4, counted from the stream's start.
   const std::streamoff Start = Stream.tellp();
-  const uint64_t End = (Start > 0 ? static_cast<uint64_t>(Start) : 0) + Out.size();
-  Out.resize(Out.size() + static_cast<size_t>((4 - End % 4) % 4), 0);
+  const TByteArray Out = EncodeFile(*this, CreatorText, OptionsBlock, Start > 0 ? static_cast<uint64_t>(Start) : 0);
   Stream.write(reinterpret_cast<const char*>(Out.data()), static_cast<std::streamsize>(Out.size()));
   if (!Stream) throw EGswError("Writing the font failed.");
 }
@@ -271,7 +272,13 @@ void TMtkFont::SaveToFile(const std::string& FileName, const std::string& Creato
   CheckWritable();
   // An empty file is no Mediatek font: refuse rather than replace a file with nothing.
   if (Count() == 0) throw EGswError("The font has no glyphs; \"" + FileName + "\" was not written.");
-  SaveFileAtomically(FileName, [&](std::ostream& Out) { SaveToStream(Out, CreatorText, OptionsBlock); });
+  TByteArray Out;
+  try {
+    Out = EncodeFile(*this, CreatorText, OptionsBlock, 0);
+  } catch (const std::bad_alloc&) {
+    throw EGswError(NoMemoryText("Cannot save", FileName));
+  }
+  SaveFileAtomically(FileName, std::string_view(reinterpret_cast<const char*>(Out.data()), Out.size()));
 }
 
 }  // namespace gsw

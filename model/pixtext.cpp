@@ -1,18 +1,23 @@
 // Pixtext: a font as editable text, one character per pixel.
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <new>
 #include <sstream>
 
+#include "fonttype.h"
 #include "mtkfont.h"
 
 namespace gsw {
 
 namespace {
 
-// An import may not build glyphs of more pixels than this in all: a few bytes of text
-// ("#W 2000000000") could otherwise ask for any amount of memory.
-constexpr int64_t MaxTextPixels = int64_t(1) << 28;
+// An import builds glyphs of at most MaxDecodedPixels in all, or of 8 for every byte
+// of the text when that is more: a few bytes ("#W 2000000000") could otherwise ask for
+// any amount of memory, while the writer spends a byte on every pixel and so is always
+// read back.
+constexpr int64_t MaxTextPixelsPerByte = 8;
 
 bool IsKeyword(const std::string& Line, const char* Keyword) {
   return Line.size() >= 2 && Line[0] == Keyword[0] && Line[1] == Keyword[1];
@@ -40,6 +45,34 @@ int KeywordValue(const std::string& Line, int Fallback) {
   if (Negative) Value = -Value;
   if (Value < INT32_MIN || Value > INT32_MAX) return Fallback;
   return static_cast<int>(Value);
+}
+
+// The font type in the "#F" line's header bytes: BitsPerPixel 1 (uncompressed) or 2
+// (compressed), and whether CharWidth is 0. False when the line holds no such header.
+bool HeaderType(const std::string& Line, int& BitsPerPixel, bool& VariableWidth) {
+  std::array<int, 11> Bytes{};
+  size_t Begin = 2;
+  for (size_t I = 0; I < Bytes.size(); ++I) {
+    const size_t End = std::min(Line.find(',', Begin), Line.size());
+    if (End == Line.size() && I + 1 < Bytes.size()) return false;
+    Bytes[I] = KeywordValue("##" + Line.substr(Begin, End - Begin), -1);
+    if (Bytes[I] < 0 || Bytes[I] > 255) return false;
+    Begin = End + 1;
+  }
+  if (Begin <= Line.size()) return false;  // more than 11 numbers
+  if (Bytes[0] != 'F' || Bytes[1] != 'O' || Bytes[2] != 'N') return false;
+  const int ComprId = Bytes[3], Bits = Bytes[6], CharWidth = Bytes[9];
+  if (ComprId == 0 && Bits == 1 && CharWidth != 0) {
+    BitsPerPixel = 1;
+    VariableWidth = false;
+    return true;
+  }
+  if (ComprId == 1 && Bits == 2) {
+    BitsPerPixel = 2;
+    VariableWidth = CharWidth == 0;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -92,9 +125,13 @@ std::vector<std::string> TMtkFont::ExportText(char C0, char C1, char C2, char C3
     Lines.push_back("#G " + std::to_string(I));
     Lines.push_back("#W " + std::to_string(Glyph.Width()));
     for (int Row = 0; Row < Glyph.Height(); ++Row) {
-      Line = "#l ";
+      // Filled in place: a font may have hundreds of millions of pixels.
+      Line.assign(3 + static_cast<size_t>(Glyph.Width()), ' ');
+      Line[0] = '#';
+      Line[1] = 'l';
       const uint8_t* Pixels = Glyph.ScanLine(Row);
-      for (int X = 0; X < Glyph.Width(); ++X) Line += Chars[Pixels[X]];
+      char* Out = Line.data() + 3;
+      for (int X = 0; X < Glyph.Width(); ++X) Out[X] = Chars[Pixels[X]];
       Lines.push_back(std::move(Line));
     }
     Lines.emplace_back("#A");
@@ -116,11 +153,13 @@ void TMtkFont::LoadFromText(std::vector<std::string>& Lines, char /*C0*/, char C
     return Cursor < Lines.size();
   };
 
-  Search("#F");
+  int RecordedBits = 2;
+  bool RecordedVariable = true;
+  if (Search("#F")) HeaderType(Lines[Cursor], RecordedBits, RecordedVariable);
   const int GlyphCount = Search("#C") ? KeywordValue(Lines[Cursor], 0) : 0;
   const int GlyphHeight = Search("#H") ? KeywordValue(Lines[Cursor], 0) : 0;
   if (GlyphCount > 0 && GlyphHeight > 0) {
-    if (GlyphHeight > 255)
+    if (GlyphHeight > MaxGlyphHeight)
       throw EGswError("The height " + std::to_string(GlyphHeight) +
                       " in the \"#H\" line is above 255, the most a font can have");
     Result.Compression = 1;
@@ -128,35 +167,50 @@ void TMtkFont::LoadFromText(std::vector<std::string>& Lines, char /*C0*/, char C
     Result.BitsPerPixel = 2;
     Result.VariableWidth = true;
 
+    int64_t TextBytes = 0;
+    for (const std::string& Line : Lines) TextBytes += static_cast<int64_t>(Line.size()) + 1;
+    const int64_t MaxPixels = std::max(static_cast<int64_t>(MaxDecodedPixels), MaxTextPixelsPerByte * TextBytes);
+
     std::array<uint8_t, 256> Index{};
     Index[static_cast<unsigned char>(C3)] = 3;
     Index[static_cast<unsigned char>(C2)] = 2;
     Index[static_cast<unsigned char>(C1)] = 1;
     const TPaletteRef Palette = CreatePalette4();
     int64_t Pixels = 0;
-    for (int G = 0; G < GlyphCount; ++G) {
-      if (!Search("#G") || KeywordValue(Lines[Cursor], -1) != G) break;
-      int Width = 0;
-      if (Search("#W")) Width = KeywordValue(Lines[Cursor], -1);
-      if (Width < 0) break;
-      Pixels += int64_t(Width) * GlyphHeight;
-      if (Pixels > MaxTextPixels)
-        throw EGswError("Glyph " + std::to_string(G) + " is " + std::to_string(Width) +
-                        " pixels wide; the glyphs would take more than " + std::to_string(MaxTextPixels) +
-                        " pixels in all");
-      auto Glyph = std::make_unique<TBitmap>(Width, GlyphHeight, Palette, 0);
-      for (int Row = 0; Width > 0 && Row < GlyphHeight; ++Row) {
-        if (Cursor + 1 >= Lines.size())
-          throw EGswError("The text ends inside glyph " + std::to_string(G) + ": row " + std::to_string(Row + 1) +
-                          " of " + std::to_string(GlyphHeight) + " is missing");
-        const std::string& Text = Lines[++Cursor];
-        // The first three characters ("#l ") are skipped unchecked.
-        uint8_t* Out = Glyph->ScanLine(Row);
-        for (size_t X = 0; X < static_cast<size_t>(Width) && X + 3 < Text.size(); ++X)
-          Out[X] = Index[static_cast<unsigned char>(Text[X + 3])];
+    try {
+      for (int G = 0; G < GlyphCount; ++G) {
+        if (!Search("#G") || KeywordValue(Lines[Cursor], -1) != G) break;
+        if (G == MaxGlyphCount)
+          throw EGswError("The text holds more than " + std::to_string(MaxGlyphCount) +
+                          " glyphs, the most a font can have");
+        int Width = 0;
+        if (Search("#W")) Width = KeywordValue(Lines[Cursor], -1);
+        if (Width < 0) break;
+        Pixels += int64_t(Width) * GlyphHeight;
+        if (Pixels > MaxPixels)
+          throw EGswError("Glyph " + std::to_string(G) + " is " + std::to_string(Width) +
+                          " pixels wide; the glyphs would take more than " + std::to_string(MaxPixels) +
+                          " pixels in all, the most a text of " + std::to_string(TextBytes) + " bytes may build (" +
+                          std::to_string(MaxDecodedPixels) + ", or " + std::to_string(MaxTextPixelsPerByte) +
+                          " per byte when that is more)");
+        auto Glyph = std::make_unique<TBitmap>(Width, GlyphHeight, Palette, 0);
+        for (int Row = 0; Width > 0 && Row < GlyphHeight; ++Row) {
+          if (Cursor + 1 >= Lines.size())
+            throw EGswError("The text ends inside glyph " + std::to_string(G) + ": row " + std::to_string(Row + 1) +
+                            " of " + std::to_string(GlyphHeight) + " is missing");
+          const std::string& Text = Lines[++Cursor];
+          // The first three characters ("#l ") are skipped unchecked.
+          uint8_t* Out = Glyph->ScanLine(Row);
+          for (size_t X = 0; X < static_cast<size_t>(Width) && X + 3 < Text.size(); ++X)
+            Out[X] = Index[static_cast<unsigned char>(Text[X + 3])];
+        }
+        Result.AddGlyph(std::move(Glyph), 1);
       }
-      Result.AddGlyph(std::move(Glyph), 1);
+    } catch (const std::bad_alloc&) {
+      throw EGswError("There is not enough memory for the glyphs of the text (" + std::to_string(Pixels) +
+                      " pixels)");
     }
+    ApplyRecordedType(Result, RecordedBits, RecordedVariable);
   }
 
   Glyphs = std::move(Result.Glyphs);

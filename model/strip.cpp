@@ -4,8 +4,10 @@
 #include "strip.h"
 
 #include <cstring>
+#include <new>
 
 #include "bmpcodec.h"
+#include "fonttype.h"
 #include "savefile.h"
 
 namespace gsw {
@@ -17,18 +19,89 @@ std::string TooHighText(int StripHeight) {
          std::to_string(MaxStripHeight) + " pixels high";
 }
 
+// Calls Visit(X, GlyphWidth, Separator) for each glyph of the strip, split by its middle
+// row: a column whose middle pixel is 4 or more ends a glyph.
+template <typename TVisit>
+void ForEachStripGlyph(const TBitmap& Bitmap, TVisit&& Visit) {
+  const int W = Bitmap.Width();
+  const uint8_t* Middle = Bitmap.ScanLine(Bitmap.Height() / 2);
+  int X = 0;
+  while (X < W) {
+    int K = 1;
+    while (X + K - 1 < W && Middle[X + K - 1] < 4) ++K;
+    // No separator before the right edge: the last column stands in for it.
+    if (X + K - 1 >= W) --K;
+    Visit(X, K - 1, X + K - 1);
+    X += K;
+  }
+}
+
+// What keeps the strip from being a font; empty when nothing does.
+std::string StripProblem(const TBitmap& Bitmap) {
+  if (Bitmap.Height() > MaxStripHeight) return TooHighText(Bitmap.Height());
+  if (Bitmap.Height() == 0) return {};
+  int64_t Count = 0;
+  ForEachStripGlyph(Bitmap, [&](int, int, int) { ++Count; });
+  if (Count > MaxGlyphCount)
+    return "the strip holds " + std::to_string(Count) + " glyphs; a font holds at most " +
+           std::to_string(MaxGlyphCount);
+  return {};
+}
+
+// Our own strips carry the font's palette: the 2-colour one begins grey, white.
+bool HasTwoColourPalette(const TBitmap& Bitmap) {
+  if (!Bitmap.Palette()) return false;
+  const TPalette& Two = *TMtkFont::CreatePalette2();
+  return (*Bitmap.Palette())[0] == Two[0] && (*Bitmap.Palette())[1] == Two[1];
+}
+
+// Splits a strip that StripProblem accepts into Font, which is empty.
+void SplitStrip(TMtkFont& Font, const TBitmap& Bitmap) {
+  if (Bitmap.Height() == 0) return;
+  // Built aside: a failed allocation leaves Font empty.
+  TMtkFont Result;
+  Result.Clear();
+  Result.Compression = 1;
+  Result.Height = static_cast<uint8_t>(Bitmap.Height());
+  Result.BitsPerPixel = 2;
+  Result.VariableWidth = true;
+  const TPaletteRef Palette = TMtkFont::CreatePalette4();
+  ForEachStripGlyph(Bitmap, [&](int X, int GlyphWidth, int Separator) {
+    auto Glyph = std::make_unique<TBitmap>(GlyphWidth, Bitmap.Height(), Palette);
+    if (GlyphWidth > 0)
+      for (int Row = 0; Row < Bitmap.Height(); ++Row)
+        std::memcpy(Glyph->ScanLine(Row), Bitmap.ScanLine(Row) + X, static_cast<size_t>(GlyphWidth));
+    Result.AddGlyph(std::move(Glyph), Bitmap.Pixel(Separator, 0));
+  });
+  if (HasTwoColourPalette(Bitmap)) ApplyRecordedType(Result, 1, false);
+  Font.Glyphs = std::move(Result.Glyphs);
+  Font.Compression = Result.Compression;
+  Font.Height = Result.Height;
+  Font.BitsPerPixel = Result.BitsPerPixel;
+  Font.VariableWidth = Result.VariableWidth;
+}
+
 }  // namespace
 
 void TMtkFont::SaveToBmp(const std::string& FileName) const {
   if (Count() == 0) return;
+  // No import could read a strip of more glyphs back.
+  if (Count() > MaxGlyphCount)
+    throw EGswError("Cannot save BMP file \"" + FileName + "\": a font holds at most " +
+                    std::to_string(MaxGlyphCount) + " glyphs; this font has " + std::to_string(Count()));
   int64_t StripWidth = 0;
   for (int I = 0; I < Count(); ++I) StripWidth += GetGlyph(I)->Width() + 1;
   // Checked before the strip is made: a font of many wide glyphs would otherwise take
   // gigabytes only to be refused by the BMP writer.
   if (const std::string Problem = BmpWriteProblem(StripWidth, Height); !Problem.empty())
     throw EGswError("Cannot save BMP file \"" + FileName + "\": " + Problem);
-  TBitmap Strip(static_cast<int>(StripWidth), Height, BitsPerPixel == 1 ? CreatePalette2() : CreatePalette4(),
-                SeparatorIndex);
+  TBitmap Strip;
+  try {
+    Strip = TBitmap(static_cast<int>(StripWidth), Height, BitsPerPixel == 1 ? CreatePalette2() : CreatePalette4(),
+                    SeparatorIndex);
+  } catch (const std::bad_alloc&) {
+    throw EGswError(NoMemoryText("Cannot save BMP file", FileName));
+  }
   int X = 0;
   for (int I = 0; I < Count(); ++I) {
     Strip.Draw(*GetGlyph(I), X, 0);
@@ -46,50 +119,32 @@ void TMtkFont::SaveToBmp(const std::string& FileName) const {
 }
 
 void TMtkFont::LoadFromBmp(const std::string& FileName) {
-  const std::string Content = ReadWholeFile(FileName);
+  const std::string Content = ReadWholeFile(FileName, BmpFileLimit);
   LoadStripFromMemory(*this, reinterpret_cast<const uint8_t*>(Content.data()), Content.size(), FileName);
 }
 
 void TMtkFont::LoadFromBitmap(const TBitmap& Bitmap) {
   Clear();
-  if (Bitmap.Height() > MaxStripHeight) throw EGswError("Cannot import the strip: " + TooHighText(Bitmap.Height()));
-  // Without rows there is no middle row to split by.
-  if (Bitmap.Height() == 0) return;
-  Compression = 1;
-  Height = static_cast<uint8_t>(Bitmap.Height());
-  BitsPerPixel = 2;
-  VariableWidth = true;
-  const int W = Bitmap.Width();
-  const uint8_t* Middle = Bitmap.ScanLine(Bitmap.Height() / 2);
-  const TPaletteRef Palette = CreatePalette4();
-  int X = 0;
-  while (X < W) {
-    int K = 1;
-    while (X + K - 1 < W && Middle[X + K - 1] < 4) ++K;
-    // No separator before the right edge: the last column stands in for it.
-    if (X + K - 1 >= W) --K;
-    const int GlyphWidth = K - 1;
-    const int Separator = X + K - 1;
-    auto Glyph = std::make_unique<TBitmap>(GlyphWidth, Bitmap.Height(), Palette);
-    if (GlyphWidth > 0)
-      for (int Row = 0; Row < Bitmap.Height(); ++Row)
-        std::memcpy(Glyph->ScanLine(Row), Bitmap.ScanLine(Row) + X, static_cast<size_t>(GlyphWidth));
-    Glyphs->Add(std::move(Glyph), Bitmap.Pixel(Separator, 0));
-    X += K;
+  if (const std::string Problem = StripProblem(Bitmap); !Problem.empty())
+    throw EGswError("Cannot import the strip: " + Problem);
+  try {
+    SplitStrip(*this, Bitmap);
+  } catch (const std::bad_alloc&) {
+    throw EGswError("Cannot import the strip: there is not enough memory for its glyphs");
   }
 }
 
 void LoadStripFromMemory(TMtkFont& Font, const uint8_t* Data, size_t Size, const std::string& Name) {
   const TBmpImage Image = DecodeBmp(Data, Size, Name);
-  if (Image.BitsPerPixel != 8) {
-    Font.Clear();
-    return;
+  Font.Clear();
+  if (Image.BitsPerPixel != 8) return;
+  if (const std::string Problem = StripProblem(Image.Bitmap); !Problem.empty())
+    throw EGswError("Cannot import \"" + Name + "\": " + Problem);
+  try {
+    SplitStrip(Font, Image.Bitmap);
+  } catch (const std::bad_alloc&) {
+    throw EGswError(NoMemoryText("Cannot import", Name));
   }
-  if (Image.Bitmap.Height() > MaxStripHeight) {
-    Font.Clear();
-    throw EGswError("Cannot import \"" + Name + "\": " + TooHighText(Image.Bitmap.Height()));
-  }
-  Font.LoadFromBitmap(Image.Bitmap);
 }
 
 }  // namespace gsw

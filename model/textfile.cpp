@@ -1,7 +1,8 @@
 #include "textfile.h"
 
-#include <ostream>
+#include <new>
 
+#include "gswerror.h"
 #include "savefile.h"
 
 namespace gsw {
@@ -24,13 +25,17 @@ std::vector<std::string> SplitTextLines(std::string_view Text) {
   return Lines;
 }
 
-std::vector<std::string> LoadTextLines(const std::string& FileName) {
-  const std::string Content = ReadWholeFile(FileName);
+std::vector<std::string> LoadTextLines(const std::string& FileName, const TReadLimit& Limit) {
+  const std::string Content = ReadWholeFile(FileName, Limit);
   std::string_view Text = Content;
   // Editors that save UTF-8 may put a byte order mark first; it would hide the first
   // line's keyword.
   if (Text.substr(0, 3) == "\xEF\xBB\xBF") Text.remove_prefix(3);
-  return SplitTextLines(Text);
+  try {
+    return SplitTextLines(Text);
+  } catch (const std::bad_alloc&) {
+    throw EGswError(NoMemoryText("Cannot read file", FileName));
+  }
 }
 
 std::string JoinTextLines(const std::vector<std::string>& Lines) {
@@ -46,8 +51,13 @@ std::string JoinTextLines(const std::vector<std::string>& Lines) {
 }
 
 void SaveTextLines(const std::string& FileName, const std::vector<std::string>& Lines) {
-  const std::string Text = JoinTextLines(Lines);
-  SaveFileAtomically(FileName, [&](std::ostream& Out) { Out.write(Text.data(), static_cast<std::streamsize>(Text.size())); });
+  std::string Text;
+  try {
+    Text = JoinTextLines(Lines);
+  } catch (const std::bad_alloc&) {
+    throw EGswError(NoMemoryText("Cannot save", FileName));
+  }
+  SaveFileAtomically(FileName, Text);
 }
 
 }  // namespace gsw

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -207,4 +208,47 @@ TEST(Cli, HelpAndVersion) {
   R = Box.Run({"convert", "--help"});
   EXPECT_EQ(R.ExitCode, 0);
   EXPECT_NE(R.Out.find("IN"), std::string::npos) << R.Out;
+}
+
+// Endless inputs and what is no file end the command at once with an error that names
+// them, instead of reading until memory runs out.
+TEST(CliReading, WhatIsNotARegularFileIsRefused) {
+  TCliSandbox Box;
+  std::filesystem::create_symlink("/dev/zero", Box.Path("zero.txt"));
+  std::filesystem::create_symlink("/dev/zero", Box.Path("zero.bmp"));
+  const std::vector<std::vector<std::string>> Commands = {
+      {"info", "/dev/zero"},           {"presets", "/dev/zero"},           {"options", "/dev/zero"},
+      {"convert", "zero.txt", "o.mtf"}, {"convert", "zero.bmp", "o.mtf"},
+  };
+  for (const auto& Args : Commands) {
+    SCOPED_TRACE(Args[0] + " " + Args[1]);
+    const auto Start = std::chrono::steady_clock::now();
+    const TCliResult R = Box.Run(Args);
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(2));
+    EXPECT_EQ(R.ExitCode, 1);
+    EXPECT_NE(R.Err.find("\"" + Args[1] + "\": it is a character device, not a regular file"), std::string::npos)
+        << R.Err;
+    EXPECT_FALSE(Box.Exists("o.mtf"));
+  }
+}
+
+// A failed convert removes nothing it did not create: a dangling link at the output
+// stays; a convert through a dangling link creates the file it names.
+TEST(CliConvert, DanglingLinksAtTheOutput) {
+  TCliSandbox Box;
+  TMtkFont Font;
+  Make4(Font);
+  WriteBytes(Box.Path("in.mtf"), Encoded(Font, "", {}));
+  std::filesystem::create_symlink("no/such/folder/out.mtf", Box.Path("broken.mtf"));
+  TCliResult R = Box.Run({"convert", "in.mtf", "broken.mtf"});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_NE(R.Err.find("broken.mtf"), std::string::npos) << R.Err;
+  EXPECT_TRUE(std::filesystem::is_symlink(Box.Path("broken.mtf")));
+
+  std::filesystem::create_directory(Box.Path("fonts"));
+  std::filesystem::create_symlink("fonts/out.mtf", Box.Path("link.mtf"));
+  R = Box.Run({"convert", "in.mtf", "link.mtf"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  EXPECT_TRUE(std::filesystem::is_symlink(Box.Path("link.mtf")));
+  EXPECT_EQ(TCliSandbox::Read(Box.Path("fonts/out.mtf")), Encoded(Font, CreatorTag, {}));
 }

@@ -40,7 +40,7 @@ std::string DecodeError(const std::vector<uint8_t>& Bytes) {
 // Files written by ImageMagick: each pixel's palette colour must match the PPM they
 // were made from (see tests/fixtures/bmp/make-fixtures.sh).
 TEST(BmpCodec, ReadsEightBitFilesOfAnotherProgram) {
-  const std::string Ppm = ReadWholeFile(FixtureDir + "pattern.ppm");
+  const std::string Ppm = ReadWholeFile(FixtureDir + "pattern.ppm", BmpFileLimit);
   const std::string Head = "P6\n9 6\n255\n";
   ASSERT_EQ(Ppm.substr(0, Head.size()), Head);
   const auto* Rgb = reinterpret_cast<const uint8_t*>(Ppm.data() + Head.size());
@@ -188,7 +188,7 @@ TEST(BmpCodec, BrokenFilesAreReportedWithTheirName) {
 // (the sanitizer build checks the reads).
 TEST(BmpCodec, EveryTruncationIsHandled) {
   for (const char* Name : {"im-bmp3.bmp", "im-bmp3-rle8.bmp", "im-bmp2.bmp", "im-24bit.bmp"}) {
-    const std::string All = ReadWholeFile(FixtureDir + Name);
+    const std::string All = ReadWholeFile(FixtureDir + Name, BmpFileLimit);
     for (size_t N = 0; N < All.size(); ++N) {
       std::vector<uint8_t> Part(All.begin(), All.begin() + static_cast<std::ptrdiff_t>(N));
       try {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <sys/stat.h>
 #include <filesystem>
 #include <memory>
 #include <fstream>
@@ -9,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "fonttestutil.h"
 #include "mtkfileinfo.h"
 #include "mtkfont.h"
+#include "processtestutil.h"
 
 using namespace gsw;
 
@@ -63,6 +67,8 @@ TEST(MtkReader, Messages) {
       {2, "COMPR_ID=2", "Unknown compression type. COMPR_ID=2"},
       {3, "Uncompressed | Bit/Pixel=2 | CharWidth=8", "Unknown font type. Uncompressed | Bit/Pixel=2 | CharWidth=8"},
       {4, "", "Truncated Mediatek FON file."},
+      {5, "", "Mediatek FON file too large to read."},
+      {6, "", "Not enough memory to read the Mediatek FON file."},
       {7, "", "Error #7."},
       {-3, "x", "Error #-3. x"},
   };
@@ -374,4 +380,177 @@ TEST(MtkReader, EveryPrefixOfAFileIsHandled) {
       EXPECT_EQ(Back.Count(), Message.empty() ? Font.Count() : 0) << Message;
     }
   }
+}
+
+namespace {
+
+// A compressed font of Count glyphs of width Width (fixed when Fixed, else from a width
+// table) and height Height, every offset 0, followed by DataBytes bytes of glyph data.
+TBytes SharedDataFont(uint16_t Count, uint8_t Width, uint8_t Height, bool Fixed, size_t DataBytes) {
+  const size_t Table = Fixed ? 12 : (Count + 14u) & ~3u;
+  const size_t Last = Table + 4 * (Count + 1u) - 1;
+  TBytes F = Header(1, static_cast<uint16_t>(std::min<size_t>(Last, 0xFFFF)), 2, Count, Fixed ? Width : 0, Height);
+  if (!Fixed) F.insert(F.end(), Count, Width);
+  F.resize(Table, 0);
+  F.resize(Table + 4 * Count, 0);
+  AppendDWord(F, static_cast<uint32_t>(DataBytes));
+  F.resize(F.size() + DataBytes, 0x55);  // runs of one pixel of colour 1
+  return F;
+}
+
+}  // namespace
+
+// Offsets that all point at the same bytes, or past the end, could make a small file
+// build gigabytes of glyphs: the read is refused before a glyph is made.
+TEST(MtkReader, DecompressionBombsAreRefused) {
+  struct TCase {
+    const char* Name;
+    TBytes Bytes;
+    const char* Pixels;
+  };
+  const TCase Cases[] = {
+      // 262 KB: 65535 glyphs of 255 x 255 (rows of 256), every offset 0.
+      {"65535 glyphs of fixed width 255", SharedDataFont(65535, 255, 255, true, 0), "4278124800"},
+      {"65535 glyphs of width 252 in a width table", SharedDataFont(65535, 252, 255, false, 16), "4211279100"},
+      // 64 KB: the largest fixed-width header, glyphs of 1 GB.
+      {"16380 glyphs of 255 x 255", SharedDataFont(16380, 255, 255, true, 0), "1069286400"},
+      {"just over the floor", SharedDataFont(8193, 253, 128, true, 1000), "268468224"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TMtkFont Font;
+    const auto Start = std::chrono::steady_clock::now();
+    const std::vector<std::string> Messages = Load(Font, C.Bytes);
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(1));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].rfind("Mediatek FON file too large to read. Its glyphs would take " + std::string(C.Pixels) +
+                                    " pixels;",
+                                0),
+              0u)
+        << Messages[0];
+    EXPECT_NE(Messages[0].find("at most 268435456"), std::string::npos) << Messages[0];
+    EXPECT_EQ(Font.Count(), 0);
+    EXPECT_FALSE(Font.Glyphs);
+  }
+}
+
+// The bound still reads every font the writer writes: glyphs of one colour, padding
+// included, are the writer's longest runs, 127.5 pixels per byte; here beyond the 2^28
+// pixels of the floor.
+TEST(MtkReader, TheWritersDensestFontsAreRead) {
+  TMtkFont Font;
+  Font.BitsPerPixel = 2;
+  Font.Compression = 1;
+  Font.VariableWidth = true;
+  Font.Height = 255;
+  const TBitmap Glyph(251, 255, TMtkFont::CreatePalette4(), 3);
+  for (int I = 0; I < 4200; ++I) Font.AddGlyph(Glyph, 3);
+  std::ostringstream Out;
+  Font.SaveToStream(Out, CreatorTag, {});
+  const std::string File = Out.str();
+  ASSERT_GT(4200ull * 252 * 255, MaxDecodedPixels);
+  TMtkFont Back;
+  EXPECT_TRUE(Load(Back, TBytes(File.begin(), File.end())).empty());
+  ASSERT_EQ(Back.Count(), 4200);
+  EXPECT_TRUE(Back.GetGlyph(4199)->SamePixels(Glyph));
+  EXPECT_EQ(Back.GetPadValue(4199), 3);
+}
+
+// Every read ends with all glyphs or with a message: a failed allocation too.
+TEST(MtkReader, LackOfMemoryIsReported) {
+  if (gsw::test::AddressSanitized) GTEST_SKIP() << "address space limits do not work under AddressSanitizer";
+  // 4000 glyphs of 252 x 255 from a few bytes: within the floor, 257 MB to build.
+  const TBytes F = SharedDataFont(4000, 252, 255, false, 16);
+  const std::string Result = gsw::test::RunWithLittleMemory(size_t{96} << 20, [&] {
+    TMtkFont Font;
+    const std::vector<std::string> Messages = Load(Font, F);
+    return (Messages.empty() ? std::string("no message") : Messages[0]) + "; " + std::to_string(Font.Count()) +
+           " glyphs";
+  });
+  EXPECT_EQ(Result, "Not enough memory to read the Mediatek FON file. Its 4000 glyphs of 255 rows do not fit in "
+                    "memory.; 0 glyphs");
+}
+
+// What is no font file is refused at once with a message naming the file, the font
+// unchanged: endless devices, pipes, files larger than any Mediatek font.
+TEST(MtkReader, FilesThatCannotBeFontsAreRefusedAtOnce) {
+  gsw::test::TTempDir Dir("gsw_reader");
+  ASSERT_EQ(::mkfifo(Dir.File("pipe.mtf").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", Dir.File("zero.mtf"));
+  std::ofstream(Dir.File("huge.mtf")) << "FON";
+  std::filesystem::resize_file(Dir.File("huge.mtf"), MaxMtkFileSize + 1);  // sparse
+  struct TCase {
+    std::string Path, Expected;
+  };
+  const TCase Cases[] = {
+      {"/dev/zero", "a character device, not a regular file"},
+      {Dir.File("zero.mtf"), "a character device, not a regular file"},
+      {Dir.File("pipe.mtf"), "a pipe, not a regular file"},
+      {Dir.File("huge.mtf"), std::to_string(MaxMtkFileSize + 1) + " bytes, more than the " +
+                                 std::to_string(MaxMtkFileSize) + " bytes that a Mediatek font file can hold"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Path);
+    TMtkFont Font;
+    Font.AddGlyph(TBitmap(3, 3), 1);
+    const auto Start = std::chrono::steady_clock::now();
+    try {
+      Font.LoadFromFile(C.Path);
+      ADD_FAILURE() << "no error";
+    } catch (const EGswError& E) {
+      EXPECT_NE(std::string(E.what()).find("\"" + C.Path + "\""), std::string::npos) << E.what();
+      EXPECT_NE(std::string(E.what()).find(C.Expected), std::string::npos) << E.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(2));
+    EXPECT_EQ(Font.Count(), 1);
+  }
+}
+
+namespace {
+
+// A stream that says it holds Size bytes of zeros, without holding them.
+class TVastStream : public std::streambuf {
+ public:
+  explicit TVastStream(std::streamoff Size) : FSize(Size) {}
+
+ protected:
+  pos_type seekoff(off_type Off, std::ios_base::seekdir Dir, std::ios_base::openmode) override {
+    FPos = Dir == std::ios_base::beg ? Off : Dir == std::ios_base::end ? FSize + Off : FPos + Off;
+    return FPos;
+  }
+  pos_type seekpos(pos_type Pos, std::ios_base::openmode Mode) override {
+    return seekoff(off_type(Pos), std::ios_base::beg, Mode);
+  }
+
+ private:
+  std::streamoff FSize;
+  std::streamoff FPos = 0;
+};
+
+}  // namespace
+
+TEST(MtkReader, StreamsLargerThanAnyFontAreRefused) {
+  TVastStream Vast(static_cast<std::streamoff>(MaxMtkFileSize) + 1);
+  std::istream In(&Vast);
+  TMtkFont Font;
+  Font.AddGlyph(TBitmap(3, 3), 1);
+  try {
+    Font.LoadFromStream(In);
+    ADD_FAILURE() << "no error";
+  } catch (const EGswError& E) {
+    EXPECT_NE(std::string(E.what()).find("more than the " + std::to_string(MaxMtkFileSize) + " bytes"),
+              std::string::npos)
+        << E.what();
+  }
+  EXPECT_EQ(Font.Count(), 1);
+}
+
+// The largest file is derived from the format: the largest legal fonts fit it.
+TEST(MtkReader, TheLargestFileHoldsTheLargestFonts) {
+  // 65535 uncompressed glyphs of 255 x 255.
+  EXPECT_GE(MaxMtkFileSize, 11 + (65535ull * 255 * 255 + 7) / 8 + 22 + 277 + 3);
+  // 16380 compressed glyphs of fixed width whose every pixel is a 4-bit code, rows of 256.
+  EXPECT_GE(MaxMtkFileSize, 65536 + 16380ull * 255 * 256 / 2 + 22 + 277 + 3);
+  EXPECT_EQ(MtkMaxCompressedGlyphs(false), 16380);
+  EXPECT_EQ(MtkMaxCompressedGlyphs(true), 13104);
 }

@@ -29,6 +29,13 @@ std::string Block(int Index, const std::vector<std::string>& Rows, int Width = -
 
 const std::string Head2 = "#F 70,79,78,1,27,0,2,2,0,0,2\n\n#S 0\n\n";
 
+// A text of Count glyphs of width 0 (and a count line that allows more).
+std::string GlyphBlocksOfWidth0(int Count) {
+  std::string Text = "#F\n#C 99999\n#H 1\n";
+  for (int I = 0; I < Count; ++I) Text += "#G " + std::to_string(I) + "\n#W 0\n";
+  return Text;
+}
+
 }  // namespace
 
 TEST(Pixtext, ExportLayout) {
@@ -48,7 +55,7 @@ TEST(Pixtext, ExportLayout) {
 TEST(Pixtext, LinesAreWrittenWithCrLf) {
   TTempDir Dir("gsw_pixtext");
   SaveTextLines(Dir.File("t.txt"), {"#C 1", "", "#l  ."});
-  EXPECT_EQ(ReadWholeFile(Dir.File("t.txt")), "#C 1\r\n\r\n#l  .\r\n");
+  EXPECT_EQ(ReadWholeFile(Dir.File("t.txt"), PixtextFileLimit), "#C 1\r\n\r\n#l  .\r\n");
 }
 
 TEST(Pixtext, ByteOrderMarkIsDropped) {
@@ -85,11 +92,59 @@ TEST(Pixtext, TwoColourExportAndImport) {
   std::vector<std::string> Copy = Lines;
   TMtkFont Back;
   Back.LoadFromText(Copy, ' ', '.', '-', '*');
-  EXPECT_EQ(Back.BitsPerPixel, 2);
-  EXPECT_EQ(Back.Compression, 1);
-  EXPECT_TRUE(Back.VariableWidth);
-  EXPECT_EQ(Back.GetGlyph(0)->Palette(), TMtkFont::CreatePalette4());
+  // The "#F" line records the type: the font comes back as 2 colours.
+  EXPECT_EQ(Back.BitsPerPixel, 1);
+  EXPECT_EQ(Back.Compression, 0);
+  EXPECT_FALSE(Back.VariableWidth);
+  EXPECT_EQ(Back.GetGlyph(0)->Palette(), TMtkFont::CreatePalette2());
+  EXPECT_EQ(PadsOf(Back), (std::vector<int>{0, 0}));
   ExpectSameGlyphs(Font, Back);
+}
+
+// The type the "#F" line records is kept when the glyphs fit it as they are; otherwise
+// the import gives a 4-colour compressed font of variable width.
+TEST(Pixtext, TheHeaderLineGivesTheType) {
+  const std::string Two = "#F 70,79,78,0,10,0,1,2,0,3,2\n";
+  const std::string Fixed4 = "#F 70,79,78,1,23,0,2,2,0,3,2\n";
+  const std::string Glyphs = "#C 2\n#H 2\n" + Block(0, {" . ", ". ."}) + Block(1, {"...", "   "});
+  struct TCase {
+    const char* What;
+    std::string Text;
+    int Bpp;
+    bool Variable;
+  };
+  const TCase Cases[] = {
+      {"2 colours", Two + Glyphs, 1, false},
+      {"2 colours, widths differ", Two + "#C 2\n#H 2\n" + Block(0, {" . ", ". ."}) + Block(1, {"..", "  "}), 2, true},
+      {"2 colours, an index above 1", Two + "#C 2\n#H 2\n" + Block(0, {" * ", ". ."}) + Block(1, {"...", "   "}), 2,
+       true},
+      {"2 colours, glyphs 0 wide", Two + "#C 2\n#H 2\n" + Block(0, {}, 0) + Block(1, {}, 0), 2, true},
+      {"2 colours, blanks in the numbers", "#F 70, 79 ,78,0,10,0,1,2,0,3,2\n" + Glyphs, 1, false},
+      {"4 colours, fixed width", Fixed4 + Glyphs, 2, false},
+      {"4 colours, fixed width, widths differ", Fixed4 + "#C 2\n#H 2\n" + Block(0, {"-*-", ". ."}) + Block(1, {"*"}),
+       2, true},
+      {"4 colours, variable width", Head2 + Glyphs, 2, true},
+      {"ten numbers", "#F 70,79,78,0,10,0,1,2,0,3\n" + Glyphs, 2, true},
+      {"twelve numbers", "#F 70,79,78,0,10,0,1,2,0,3,2,0\n" + Glyphs, 2, true},
+      {"not FON", "#F 70,79,79,0,10,0,1,2,0,3,2\n" + Glyphs, 2, true},
+      {"uncompressed of 2 bits", "#F 70,79,78,0,10,0,2,2,0,3,2\n" + Glyphs, 2, true},
+      {"a number above 255", "#F 70,79,78,0,10,0,1,2,0,300,2\n" + Glyphs, 2, true},
+      {"no numbers", "#F\n" + Glyphs, 2, true},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TMtkFont Font;
+    Import(Font, C.Text);
+    ASSERT_EQ(Font.Count(), 2);
+    EXPECT_EQ(Font.BitsPerPixel, C.Bpp);
+    EXPECT_EQ(Font.Compression, C.Bpp == 2 ? 1 : 0);
+    EXPECT_EQ(Font.VariableWidth, C.Variable);
+    EXPECT_EQ(Font.GetGlyph(1)->Palette(), C.Bpp == 1 ? TMtkFont::CreatePalette2() : TMtkFont::CreatePalette4());
+    EXPECT_EQ(PadsOf(Font), std::vector<int>(2, C.Bpp == 1 ? 0 : 1));
+    if (Font.GetGlyph(0)->Width() > 0) {
+      EXPECT_EQ(Font.GetGlyph(0)->Pixel(0, 1), 1);
+    }
+  }
 }
 
 TEST(Pixtext, FontsWithoutGlyphs) {
@@ -162,6 +217,7 @@ TEST(Pixtext, FailuresLeaveTheFontAsItWas) {
       {"#F\n#C 1\n#H 256\n" + Block(0, {"."}), "256"},
       {"#F\n#C 3\n#H 3\n" + Block(0, {".", ".", "."}) + "#G 1\n#W 2\n#l ..\n#l ..", "glyph 1"},
       {"#F\n#C 3\n#H 200\n#G 0\n#W 2000000000\n", "2000000000"},
+      {GlyphBlocksOfWidth0(65536), "more than 65535 glyphs"},
   };
   for (const auto& [Text, Mentioned] : Cases) {
     TMtkFont Font;
@@ -200,13 +256,37 @@ TEST(Pixtext, RoundTripThroughMediatekFiles) {
 
     TMtkFont Back;
     Back.LoadFromFile(Dir.File("b.mtf"));
-    EXPECT_EQ(Back.BitsPerPixel, 2);
+    EXPECT_EQ(Back.BitsPerPixel, Colours == 4 ? 2 : 1);
     EXPECT_EQ(Back.Height, 7);
     EXPECT_EQ(WidthsOf(Back), WidthsOf(Source));
     ExpectSameGlyphs(Source, Back);
-    // Pad values 1, as the import gives them: a 4-colour font comes back byte for byte.
-    if (Colours == 4) {
-      EXPECT_EQ(ReadWholeFile(Dir.File("a.mtf")), ReadWholeFile(Dir.File("b.mtf")));
-    }
+    // Pad values 1, as the import gives them to a 4-colour font, and the type from the
+    // "#F" line: both types come back byte for byte.
+    EXPECT_EQ(ReadWholeFile(Dir.File("a.mtf"), MtkFileLimit), ReadWholeFile(Dir.File("b.mtf"), MtkFileLimit));
   }
+}
+
+TEST(Pixtext, AFontHoldsAtMost65535Glyphs) {
+  TMtkFont Font;
+  Import(Font, GlyphBlocksOfWidth0(65535));
+  EXPECT_EQ(Font.Count(), 65535);
+}
+
+// What the writer writes, the reader reads back: beyond the 2^28 pixels of the floor,
+// the text itself (a byte or more for every pixel) stands for its pixels.
+TEST(Pixtext, TheWritersLargestTextsAreRead) {
+  TMtkFont Font;
+  Font.BitsPerPixel = 1;
+  Font.Height = 255;
+  TBitmap Glyph(255, 255, TMtkFont::CreatePalette2(), 0);
+  for (int Y = 0; Y < 255; ++Y) Glyph.SetPixel(Y, Y, 1);
+  const int Count = 4129;  // 268,488,225 pixels
+  ASSERT_GT(int64_t{Count} * 255 * 255, int64_t{1} << 28);
+  for (int I = 0; I < Count; ++I) Font.AddGlyph(Glyph, 0);
+  std::vector<std::string> Lines = Export(Font);
+  TMtkFont Back;
+  Back.LoadFromText(Lines, ' ', '.', '-', '*');
+  ASSERT_EQ(Back.Count(), Count);
+  EXPECT_EQ(Back.BitsPerPixel, 1);
+  EXPECT_TRUE(Back.GetGlyph(Count - 1)->SamePixels(Glyph));
 }

@@ -52,11 +52,11 @@ TEST(SeparateBmps, OverwritesItsOwnNamesAndLeavesOtherFiles) {
     std::ofstream(Dir.File("00070.bmp")) << "from a larger export";
   }
   Font.ExportSeparateBmps(Dir.Path().string() + "/");
-  const std::string First = ReadWholeFile(Dir.File("00065.bmp"));
-  EXPECT_NE(ReadWholeFile(Dir.File("00042.bmp")), "old");
+  const std::string First = ReadWholeFile(Dir.File("00065.bmp"), BmpFileLimit);
+  EXPECT_NE(ReadWholeFile(Dir.File("00042.bmp"), BmpFileLimit), "old");
   Font.ExportSeparateBmps(Dir.Path().string());  // no trailing separator: the same files
-  EXPECT_EQ(ReadWholeFile(Dir.File("00065.bmp")), First);
-  EXPECT_EQ(ReadWholeFile(Dir.File("00070.bmp")), "from a larger export");
+  EXPECT_EQ(ReadWholeFile(Dir.File("00065.bmp"), BmpFileLimit), First);
+  EXPECT_EQ(ReadWholeFile(Dir.File("00070.bmp"), BmpFileLimit), "from a larger export");
   EXPECT_EQ(FilesIn(Dir.Path()).size(), 67u);
 }
 

@@ -31,6 +31,17 @@ void ExpectImportedType(const TMtkFont& Font, int Height) {
   for (int I = 0; I < Font.Count(); ++I) EXPECT_EQ(Font.GetGlyph(I)->Palette(), TMtkFont::CreatePalette4());
 }
 
+void ExpectTwoColourType(const TMtkFont& Font, int Height) {
+  EXPECT_EQ(Font.Compression, 0);
+  EXPECT_EQ(Font.BitsPerPixel, 1);
+  EXPECT_FALSE(Font.VariableWidth);
+  EXPECT_EQ(Font.Height, Height);
+  for (int I = 0; I < Font.Count(); ++I) {
+    EXPECT_EQ(Font.GetGlyph(I)->Palette(), TMtkFont::CreatePalette2());
+    EXPECT_EQ(Font.GetPadValue(I), 0);
+  }
+}
+
 // A strip of Height rows from the middle row's values; every other row is 0.
 TBitmap StripFromMiddleRow(const std::vector<uint8_t>& Middle, int Height) {
   TBitmap Strip(static_cast<int>(Middle.size()), Height);
@@ -145,7 +156,7 @@ TEST(Strip, ValuesOutsideTheMiddleRowAreCopied) {
   EXPECT_EQ(Font.GetGlyph(0)->Pixel(0, 3), 255);
 }
 
-TEST(Strip, TwoColourFontKeepsItsIndexes) {
+TEST(Strip, TwoColourFontKeepsItsIndexesAndItsType) {
   TTempDir Dir("gsw_strip");
   TMtkFont Font;
   MakeFont(Font, 2, 6, {4, 4, 4});
@@ -153,8 +164,37 @@ TEST(Strip, TwoColourFontKeepsItsIndexes) {
   EXPECT_EQ(*LoadBmpFile(Dir.File("s.bmp")).Bitmap.Palette(), *TMtkFont::CreatePalette2());
   TMtkFont Back;
   Back.LoadFromBmp(Dir.File("s.bmp"));
-  ExpectImportedType(Back, 6);
+  ExpectTwoColourType(Back, 6);
   ExpectSameGlyphs(Font, Back);
+}
+
+// The 2-colour palette makes a 2-colour font when the glyphs fit that type as they are;
+// any other strip gives the 4-colour type.
+TEST(Strip, ThePaletteGivesTheType) {
+  struct TCase {
+    const char* What;
+    std::vector<uint8_t> Middle;  // row 1 of 3; the other rows are 0
+    bool TwoColourPalette;
+    bool TwoColour;
+  };
+  const TCase Cases[] = {
+      {"2-colour palette, one width", {0, 1, 255, 1, 1, 255}, true, true},
+      {"2-colour palette, widths differ", {0, 1, 255, 1, 255}, true, false},
+      {"2-colour palette, index 2", {0, 2, 255, 1, 1, 255}, true, false},
+      {"2-colour palette, glyphs 0 wide", {255, 255}, true, false},
+      {"4-colour palette", {0, 1, 255, 1, 1, 255}, false, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TBitmap Strip = StripFromMiddleRow(C.Middle, 3);
+    Strip.SetPalette(C.TwoColourPalette ? TMtkFont::CreatePalette2() : TMtkFont::CreatePalette4());
+    TMtkFont Font;
+    Font.LoadFromBitmap(Strip);
+    if (C.TwoColour)
+      ExpectTwoColourType(Font, 3);
+    else
+      ExpectImportedType(Font, 3);
+  }
 }
 
 TEST(Strip, OtherDepthsLeaveTheFontEmpty) {
@@ -250,7 +290,10 @@ TEST(Strip, RoundTripThroughMediatekFiles) {
     Read.SaveToBmp(Dir.File("a.bmp"));
     TMtkFont Strip;
     Strip.LoadFromBmp(Dir.File("a.bmp"));
-    ExpectImportedType(Strip, 9);
+    if (Colours == 4)
+      ExpectImportedType(Strip, 9);
+    else
+      ExpectTwoColourType(Strip, 9);
     EXPECT_EQ(PadsOf(Strip), PadsOf(Read));
     Strip.SaveToFile(Dir.File("b.mtf"), CreatorTag, {});
 
@@ -258,10 +301,8 @@ TEST(Strip, RoundTripThroughMediatekFiles) {
     Back.LoadFromFile(Dir.File("b.mtf"));
     EXPECT_EQ(WidthsOf(Back), WidthsOf(Source));
     ExpectSameGlyphs(Source, Back);
-    // A 4-colour font comes back as the very same file.
-    if (Colours == 4) {
-      EXPECT_EQ(ReadWholeFile(Dir.File("a.mtf")), ReadWholeFile(Dir.File("b.mtf")));
-    }
+    // Either type comes back as the very same file.
+    EXPECT_EQ(ReadWholeFile(Dir.File("a.mtf"), MtkFileLimit), ReadWholeFile(Dir.File("b.mtf"), MtkFileLimit));
   }
 }
 
@@ -281,4 +322,53 @@ TEST(Strip, StripReencodedByAnotherProgram) {
   const uint8_t Row0[3] = {1, 3, 1};
   for (int X = 0; X < 3; ++X) EXPECT_EQ(Ours.GetGlyph(0)->Pixel(X, 0), Row0[X]);
   ExpectSameGlyphs(Ours, Theirs);
+}
+
+// A strip, RLE8 or not, holds at most the 65535 glyphs of a font: one more is refused
+// with a message, and a font of more glyphs is not written as a strip.
+TEST(Strip, AFontHoldsAtMost65535Glyphs) {
+  for (const int Count : {65535, 65536}) {
+    SCOPED_TRACE(Count);
+    // Glyphs 1 pixel wide, each followed by its separator, in one row of RLE8 runs.
+    TBmpSpec S;
+    S.Width = 2 * Count;
+    S.Height = 1;
+    S.Compression = 1;
+    S.Colours = {0, 0x808080};
+    for (int I = 0; I < Count; ++I) S.PixelData.insert(S.PixelData.end(), {1, 1, 1, 255});
+    S.PixelData.insert(S.PixelData.end(), {0, 1});
+    const std::vector<uint8_t> Bytes = MakeBmp(S);
+    TMtkFont Font;
+    MakeFont(Font, 4, 5, {3});
+    try {
+      LoadStripFromMemory(Font, Bytes.data(), Bytes.size(), "many.bmp");
+      EXPECT_EQ(Count, 65535);
+      EXPECT_EQ(Font.Count(), 65535);
+    } catch (const EGswError& E) {
+      EXPECT_EQ(Count, 65536);
+      EXPECT_EQ(std::string(E.what()),
+                "Cannot import \"many.bmp\": the strip holds 65536 glyphs; a font holds at most 65535");
+      ExpectEmptyFont(Font);
+    }
+  }
+
+  TTempDir Dir("gsw_strip");
+  TMtkFont Font;
+  MakeFont(Font, 4, 1, std::vector<int>(65536, 0));
+  try {
+    Font.SaveToBmp(Dir.File("many.bmp"));
+    ADD_FAILURE() << "no error";
+  } catch (const EGswError& E) {
+    EXPECT_NE(std::string(E.what()).find("at most 65535 glyphs"), std::string::npos) << E.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(Dir.File("many.bmp")));
+}
+
+// Whatever strip the writer writes fits the largest BMP file the reader takes.
+TEST(Strip, TheLargestStripFitsTheReadLimit) {
+  // 65535 glyphs 255 wide, each with its separator, 255 rows.
+  const int64_t Width = 65535 * 256;
+  EXPECT_EQ(BmpWriteProblem(Width, 255), "");
+  const uint64_t Stride = (static_cast<uint64_t>(Width) + 3) & ~uint64_t{3};
+  EXPECT_LE(14 + 40 + 1024 + Stride * 255, BmpFileLimit.MaxBytes);
 }
