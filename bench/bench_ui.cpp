@@ -66,7 +66,7 @@ void BM_GenerationRunAlone(benchmark::State& State) {
   TFontGenerator Generator;
   TMtkFont Font;
   const TGenerationOptions Options = Window->GatherOptions();
-  Generator.LoadUnicodeRanges(Options);
+  Generator.LoadUnicodeRanges(Options.Font);
   for (auto _ : State) Generator.GenerateFont(Font, Options, Window->Table);
 }
 BENCHMARK(BM_GenerationRunAlone)->Unit(benchmark::kMillisecond);

@@ -19,12 +19,12 @@ void RoundTrip(const uint8_t* Data, size_t Size) {
   using namespace gsw;
   auto Byte = [&](size_t I) -> int { return I < Size ? Data[I] : 0; };
   TGenerationOptions Options;
-  Options.FaceName = Faces[static_cast<size_t>(Byte(0)) % Faces.size()];
-  Options.Size = 1 + Byte(1) % 100;
-  Options.Bold = Byte(2) & 1;
-  Options.Italic = Byte(2) & 2;
-  Options.Underline = Byte(2) & 4;
-  Options.StrikeOut = Byte(2) & 8;
+  Options.Font.FaceName = Faces[static_cast<size_t>(Byte(0)) % Faces.size()];
+  Options.Font.Size = 1 + Byte(1) % 100;
+  Options.Font.Bold = Byte(2) & 1;
+  Options.Font.Italic = Byte(2) & 2;
+  Options.Font.Underline = Byte(2) & 4;
+  Options.Font.StrikeOut = Byte(2) & 8;
   Options.ExtraNarrow = Byte(3) & 1;
   Options.BackColor2 = Byte(3) & 2;
   Options.SameWidthNumbers = Byte(3) & 4;
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     TGenerationOptions Options;
     const TImportedOptions Imported = ImportOptionsFromName(Name, Faces);
     ApplyImportedOptions(Imported, Options);
-    if (Imported.HasFace && IndexOfText(Faces, Imported.Face) < 0) __builtin_trap();
+    if (Imported.HasFace && IndexOfText(Faces, Imported.Font.FaceName) < 0) __builtin_trap();
   } catch (const EOptionsImportError& E) {
     if (E.Partial.Source != TOptionsSource::FileName) __builtin_trap();
   }

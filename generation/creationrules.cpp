@@ -4,7 +4,7 @@ namespace gsw {
 
 TGenerationOptions ClampedToRanges(const TGenerationOptions& Options) {
   TGenerationOptions O = Options;
-  O.Size = FontSizeRange.Clamp(O.Size);
+  O.Font.Size = FontSizeRange.Clamp(O.Font.Size);
   O.Outline = OutlineRange.Clamp(O.Outline);
   O.MinWidth = MinWidthRange.Clamp(O.MinWidth);
   O.SpaceWidth = SpaceWidthRange.Clamp(O.SpaceWidth);

@@ -13,6 +13,7 @@
 #include "gswerror.h"
 #include "mtklayout.h"
 #include "readlimit.h"
+#include "sourcefont.h"
 
 namespace gsw {
 
@@ -23,11 +24,11 @@ enum class TOptionsSource { None, Block, FileName };
 
 struct TImportedOptions {
   TOptionsSource Source = TOptionsSource::None;  // None: nothing to import
+  // The source font found. Its face stands only when HasFace, its size only when HasSize;
+  // its style always (no style found: none).
+  TSourceFont Font{.FaceName = "", .Size = 0};
   bool HasFace = false;
-  std::string Face;
   bool HasSize = false;
-  int Size = 0;
-  bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
   int Outline = 0;
   int SpaceWidth = -1;
   int MinWidth = -1;     // -1: cut off

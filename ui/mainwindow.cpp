@@ -164,12 +164,7 @@ void TfrmMain::FormMouseMove(int X, int Y) {
 
 TGenerationOptions TfrmMain::GatherOptions() const {
   TGenerationOptions O;
-  O.FaceName = GenerationFont.FaceName;
-  O.Size = GenerationFont.Size;
-  O.Bold = GenerationFont.Bold;
-  O.Italic = GenerationFont.Italic;
-  O.Underline = GenerationFont.Underline;
-  O.StrikeOut = GenerationFont.StrikeOut;
+  O.Font = GenerationFont;
   O.FontType = FontType();
   O.Outline = OutlineWidth;
   O.ExtraNarrow = cbExtraNarrow->isChecked();
@@ -247,7 +242,7 @@ void TfrmMain::EndRun() {
   pbFontCreate->hide();
 }
 
-void TfrmMain::LoadUnicodeRanges() { FGenerator->LoadUnicodeRanges(GatherOptions()); }
+void TfrmMain::LoadUnicodeRanges() { FGenerator->LoadUnicodeRanges(GenerationFont); }
 
 void TfrmMain::SelectColor4() {
   cmbFonType->setCurrentIndex(0);
@@ -532,12 +527,10 @@ void TfrmMain::btnImportOptionsClick() {
     // The face, style and size read before the failure stay in the generation font;
     // the controls are left alone and nothing is regenerated.
     const TImportedOptions& P = Error.Partial;
-    if (P.HasFace) GenerationFont.FaceName = P.Face;
-    if (P.HasSize) GenerationFont.Size = P.Size;
-    GenerationFont.Bold = P.Bold;
-    GenerationFont.Italic = P.Italic;
-    GenerationFont.Underline = P.Underline;
-    GenerationFont.StrikeOut = P.StrikeOut;
+    const TGenerationFont Before = GenerationFont;
+    GenerationFont = P.Font;
+    if (!P.HasFace) GenerationFont.FaceName = Before.FaceName;
+    if (!P.HasSize) GenerationFont.Size = Before.Size;
     throw;
   }
   if (Imported.Source == TOptionsSource::None) return;
@@ -547,12 +540,10 @@ void TfrmMain::btnImportOptionsClick() {
 void TfrmMain::ApplyImportedOptions(const TImportedOptions& Imported) {
   FPaintEnabled = false;
   try {
-    if (Imported.HasFace) GenerationFont.FaceName = Imported.Face;
-    if (Imported.HasSize) GenerationFont.Size = Imported.Size;
-    GenerationFont.Bold = Imported.Bold;
-    GenerationFont.Italic = Imported.Italic;
-    GenerationFont.Underline = Imported.Underline;
-    GenerationFont.StrikeOut = Imported.StrikeOut;
+    const TGenerationFont Before = GenerationFont;
+    GenerationFont = Imported.Font;
+    if (!Imported.HasFace) GenerationFont.FaceName = Before.FaceName;
+    if (!Imported.HasSize) GenerationFont.Size = Before.Size;
     if (Imported.HasBlockFlags) {
       // A block holds the four spin values also for the options that are off.
       seMinWidth->setValue(Imported.BlockMinWidth);

@@ -35,8 +35,8 @@ namespace gsw::ui {
 class TFaceComboBox;
 class TFontView;
 
-// The generation font: what the font dialog chooses; the rasteriser's font record.
-using TGenerationFont = TRasterFont;
+// The generation font: what the font dialog chooses; the source font of the options.
+using TGenerationFont = TSourceFont;
 
 class TfrmMain : public QMainWindow, public IFontToolsHost {
   Q_OBJECT

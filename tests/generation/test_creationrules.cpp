@@ -30,7 +30,7 @@ TEST(CreationRules, RangesOfTheBoxes) {
     EXPECT_FALSE(Case.Range.Contains(Case.Min - 1));
   }
   TGenerationOptions Wild;
-  Wild.Size = 1638;
+  Wild.Font.Size = 1638;
   Wild.Outline = -1;
   Wild.MinWidth = 300;
   Wild.SpaceWidth = -1;
@@ -38,7 +38,7 @@ TEST(CreationRules, RangesOfTheBoxes) {
   Wild.TopCut = 255;
   Wild.BottomCut = -7;
   const TGenerationOptions O = ClampedToRanges(Wild);
-  EXPECT_EQ(O.Size, 100);
+  EXPECT_EQ(O.Font.Size, 100);
   EXPECT_EQ(O.Outline, 0);
   EXPECT_EQ(O.MinWidth, 100);
   EXPECT_EQ(O.SpaceWidth, 0);
