@@ -9,6 +9,7 @@
 
 #include "cliutil.h"
 #include "commands.h"
+#include "creationrules.h"
 #include "fontgenerator.h"
 #include "gswerror.h"
 #include "optionsimport.h"

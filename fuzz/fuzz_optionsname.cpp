@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "creationrules.h"
 #include "optionsimport.h"
 #include "optionsrecord.h"
 
@@ -20,7 +21,7 @@ void RoundTrip(const uint8_t* Data, size_t Size) {
   auto Byte = [&](size_t I) -> int { return I < Size ? Data[I] : 0; };
   TGenerationOptions Options;
   Options.Font.FaceName = Faces[static_cast<size_t>(Byte(0)) % Faces.size()];
-  Options.Font.Size = 1 + Byte(1) % 100;
+  Options.Font.Size = FontSizeRange.Min + Byte(1) % (FontSizeRange.Max - FontSizeRange.Min + 1);
   Options.Font.Bold = Byte(2) & 1;
   Options.Font.Italic = Byte(2) & 2;
   Options.Font.Underline = Byte(2) & 4;
@@ -33,12 +34,12 @@ void RoundTrip(const uint8_t* Data, size_t Size) {
   Options.RightMarginOn = Byte(3) & 32;
   Options.Width4 = Byte(3) & 64;
   Options.DispInvalidUnicodeChars = Byte(3) & 128;
-  Options.Outline = Byte(4) % 101;
-  Options.MinWidth = Byte(5) % 101;
-  Options.SpaceWidth = Byte(6) % 101;
-  Options.RightMargin = Byte(7) % 101;
-  Options.TopCut = Byte(8) % 101;
-  Options.BottomCut = Byte(9) % 101;
+  Options.Outline = Byte(4) % (OutlineRange.Max + 1);
+  Options.MinWidth = Byte(5) % (MinWidthRange.Max + 1);
+  Options.SpaceWidth = Byte(6) % (SpaceWidthRange.Max + 1);
+  Options.RightMargin = Byte(7) % (RightMarginRange.Max + 1);
+  Options.TopCut = Byte(8) % (TopCutRange.Max + 1);
+  Options.BottomCut = Byte(9) % (BottomCutRange.Max + 1);
   const int FontHeight = Byte(10);
 
   const std::string Name = BuildOptionsDescription(Options, FontHeight) + ".mtf";

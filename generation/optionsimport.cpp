@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "creationrules.h"
 #include "mtkfileinfo.h"
 #include "optionsrecord.h"
 #include "savefile.h"
@@ -247,38 +246,6 @@ TRecordedType RecordedFontType(std::optional<TFontType> HeaderType, const TImpor
   if (Imported.Source == TOptionsSource::FileName && Imported.FontType)
     return {TTypeSource::FileName, *Imported.FontType};
   return {};
-}
-
-void ApplyImportedOptions(const TImportedOptions& Imported, TGenerationOptions& Options) {
-  if (Imported.Source == TOptionsSource::None) return;
-  // The boxes bring what they are given into their ranges.
-  const TSourceFont Before = Options.Font;
-  Options.Font = Imported.Font;
-  Options.Font.FaceName = Imported.HasFace ? Imported.Font.FaceName : Before.FaceName;
-  Options.Font.Size = Imported.HasSize ? FontSizeRange.Clamp(Imported.Font.Size) : Before.Size;
-  if (Imported.HasBlockFlags) {
-    Options.MinWidth = MinWidthRange.Clamp(Imported.BlockMinWidth);
-    Options.RightMargin = RightMarginRange.Clamp(Imported.BlockRightMargin);
-    Options.TopCut = TopCutRange.Clamp(Imported.BlockTopCut);
-    Options.BottomCut = BottomCutRange.Clamp(Imported.BlockBottomCut);
-  }
-  Options.SpaceWidth = SpaceWidthRange.Clamp(Imported.SpaceWidth);
-  Options.Outline = OutlineRange.Clamp(Imported.Outline);
-  Options.ExtraNarrow = Imported.MinWidth >= 0;
-  if (Options.ExtraNarrow) Options.MinWidth = MinWidthRange.Clamp(Imported.MinWidth);
-  Options.SameWidthNumbers = Imported.SameWidth;
-  Options.RightMarginOn = Imported.RightMargin >= 0;
-  if (Options.RightMarginOn) Options.RightMargin = RightMarginRange.Clamp(Imported.RightMargin);
-  Options.TopCutOn = Imported.TopCut >= 0;
-  if (Options.TopCutOn) Options.TopCut = TopCutRange.Clamp(Imported.TopCut);
-  Options.BottomCutOn = Imported.BottomCut >= 0;
-  if (Options.BottomCutOn) Options.BottomCut = BottomCutRange.Clamp(Imported.BottomCut);
-  Options.Width4 = Imported.Width4;
-  if (Imported.HasBlockFlags) {
-    Options.BackColor2 = Imported.BackColor2;
-    Options.DispInvalidUnicodeChars = Imported.DispInvalidUnicodeChars;
-  }
-  Options.FontType = TFontType::Color4;
 }
 
 }  // namespace gsw

@@ -109,8 +109,4 @@ struct TRecordedType {
 };
 TRecordedType RecordedFontType(std::optional<TFontType> HeaderType, const TImportedOptions& Imported);
 
-// Puts imported values into Options as the window puts them into its controls: spin
-// values limited to their ranges, the font type back to 4 colours.
-void ApplyImportedOptions(const TImportedOptions& Imported, TGenerationOptions& Options);
-
 }  // namespace gsw

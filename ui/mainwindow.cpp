@@ -218,7 +218,6 @@ void TfrmMain::GenerateFont() {
     FontHeight = FGenerator->FontHeight;
     MaxCharWidth = FGenerator->MaxCharWidth;
     WidestCharIndex = FGenerator->WidestCharIndex;
-    DigitWidth = FGenerator->DigitWidth;
     FGenerationFailed = true;
     EndRun();
     throw;
@@ -226,7 +225,6 @@ void TfrmMain::GenerateFont() {
   FontHeight = FGenerator->FontHeight;
   MaxCharWidth = FGenerator->MaxCharWidth;
   WidestCharIndex = FGenerator->WidestCharIndex;
-  DigitWidth = FGenerator->DigitWidth;
   FPaintEnabled = false;
   StatusPanel0->setText(ToQ(FGenerator->StatusText()));
   FPaintEnabled = true;
@@ -238,25 +236,53 @@ void TfrmMain::GenerateFont() {
 void TfrmMain::EndRun() {
   // Rule R4: a glyph wider than the fixed width falls back to the 4-colour type; the font
   // keeps the 2-colour glyphs until the next change.
-  if (FallsBackToColor4(GatherOptions(), MaxCharWidth)) SelectColor4();
+  if (FallsBackToColor4(GatherOptions(), MaxCharWidth)) SetControls(Color4FallBack());
   pbFontCreate->hide();
 }
 
 void TfrmMain::LoadUnicodeRanges() { FGenerator->LoadUnicodeRanges(GenerationFont); }
 
-void TfrmMain::SelectColor4() {
-  cmbFonType->setCurrentIndex(0);
-  SetWidthSteps(1);
+QWidget* TfrmMain::ControlOf(TOptionControl Control) const {
+  switch (Control) {
+    case TOptionControl::cmbFont: return cmbFont;
+    case TOptionControl::seFontSize: return seFontSize;
+    case TOptionControl::cbBold: return cbBold;
+    case TOptionControl::cbItalic: return cbItalic;
+    case TOptionControl::seOutline: return seOutline;
+    case TOptionControl::cmbFonType: return cmbFonType;
+    case TOptionControl::cbExtraNarrow: return cbExtraNarrow;
+    case TOptionControl::seMinWidth:
+    case TOptionControl::seMinWidthStep: return seMinWidth;
+    case TOptionControl::seSpaceWidth:
+    case TOptionControl::seSpaceWidthStep: return seSpaceWidth;
+    case TOptionControl::cbBackColor2: return cbBackColor2;
+    case TOptionControl::cbSameWidthNumbers: return cbSameWidthNumbers;
+    case TOptionControl::cbRightMargin: return cbRightMargin;
+    case TOptionControl::seRightMargin: return seRightMargin;
+    case TOptionControl::cbWidth4: return cbWidth4;
+    case TOptionControl::cbTopCut: return cbTopCut;
+    case TOptionControl::seTopCut: return seTopCut;
+    case TOptionControl::cbBottomCut: return cbBottomCut;
+    case TOptionControl::seBottomCut: return seBottomCut;
+    case TOptionControl::cbDispInvalidUnicodeChars: return cbDispInvalidUnicodeChars;
+  }
+  return nullptr;
 }
 
-void TfrmMain::SetWidthSteps(int Step) {
-  seMinWidth->setSingleStep(Step);
-  seSpaceWidth->setSingleStep(Step);
-}
-
-void TfrmMain::SyncStyleBoxes() {
-  cbBold->setChecked(GenerationFont.Bold);
-  cbItalic->setChecked(GenerationFont.Italic);
+void TfrmMain::SetControls(const TControlValues& Values) {
+  for (const TControlValue& V : Values) {
+    QWidget* Control = ControlOf(V.Control);
+    if (V.Control == TOptionControl::cmbFont)
+      SelectFace(ToQ(GenerationFont.FaceName));
+    else if (V.Control == TOptionControl::seMinWidthStep || V.Control == TOptionControl::seSpaceWidthStep)
+      static_cast<QSpinBox*>(Control)->setSingleStep(V.Value);
+    else if (auto* Spin = qobject_cast<QSpinBox*>(Control))
+      Spin->setValue(V.Value);
+    else if (auto* Check = qobject_cast<QCheckBox*>(Control))
+      Check->setChecked(V.Value != 0);
+    else if (auto* List = qobject_cast<QComboBox*>(Control))
+      List->setCurrentIndex(V.Value);
+  }
 }
 
 void TfrmMain::SelectFace(const QString& Face) {
@@ -264,7 +290,19 @@ void TfrmMain::SelectFace(const QString& Face) {
   cmbFont->update();
 }
 
-QFont TfrmMain::QtFontOf(const TGenerationFont& F) const {
+TSourceFont TfrmMain::SourceFontOf(const QFont& Font) {
+  TSourceFont Result;
+  Result.FaceName = Font.family().toStdString();
+  const double Points = Font.pointSizeF() > 0 ? Font.pointSizeF() : Font.pixelSize() * 72.0 / 96.0;
+  Result.Size = std::max(1, static_cast<int>(Points + 0.5));
+  Result.Bold = Font.bold();
+  Result.Italic = Font.italic();
+  Result.Underline = Font.underline();
+  Result.StrikeOut = Font.strikeOut();
+  return Result;
+}
+
+QFont TfrmMain::QtFontOf(const TGenerationFont& F) {
   QFont Result;
   Result.setFamilies({ToQ(F.FaceName)});
   Result.setPointSize(std::max(F.Size, 1));
@@ -334,19 +372,12 @@ void TfrmMain::btnOpenTableClick() {
 
 void TfrmMain::cmbFonTypeChange() {
   if (cmbFonType->currentIndex() == 1) {
-    // Rule R1 of the shared creation rules; the regenerations that the outline and the
-    // cut raise give the widest glyph the common width is taken from.
-    const TGenerationOptions Shape = Color2Shape(GatherOptions());
-    seOutline->setValue(Shape.Outline);
-    cbExtraNarrow->setChecked(Shape.ExtraNarrow);
-    // A regeneration raised above can have switched back under R4.
-    cmbFonType->setCurrentIndex(1);
-    seMinWidth->setValue(Color2CommonWidth(MaxCharWidth));
-    seMinWidth->setSingleStep(WidthStep(TFontType::Color2));
-    seSpaceWidth->setValue(Color2SpaceWidth(seSpaceWidth->value()));
-    seSpaceWidth->setSingleStep(WidthStep(TFontType::Color2));
+    // Rule R1; the regenerations that the outline and the cut raise give the widest glyph
+    // the common width is taken from.
+    SetControls(Color2PickShape(GatherOptions()));
+    SetControls(Color2PickWidths(GatherOptions(), MaxCharWidth));
   } else {
-    SetWidthSteps(WidthStep(TFontType::Color4));
+    SetControls(Color4Pick());
   }
   MarkFontChanged();
   FormPaint();
@@ -364,23 +395,12 @@ void TfrmMain::cmbFontChange() {
 void TfrmMain::btnFontClick() {
   QFont Chosen = QtFontOf(GenerationFont);
   const bool Confirmed = FDialogs->ChooseFont(Chosen);
-  if (Confirmed) {
-    GenerationFont.FaceName = Chosen.family().toStdString();
-    const double Points = Chosen.pointSizeF() > 0 ? Chosen.pointSizeF() : Chosen.pixelSize() * 72.0 / 96.0;
-    GenerationFont.Size = std::max(1, static_cast<int>(Points + 0.5));
-    GenerationFont.Bold = Chosen.bold();
-    GenerationFont.Italic = Chosen.italic();
-    GenerationFont.Underline = Chosen.underline();
-    GenerationFont.StrikeOut = Chosen.strikeOut();
-  }
   // The boxes follow the dialog's choice; one regeneration at the end, not one per box.
+  const TControlPlan Plan = SourceFontPlan(Confirmed ? SourceFontOf(Chosen) : GenerationFont);
   FPaintEnabled = false;
   try {
-    SelectFace(ToQ(GenerationFont.FaceName));
-    seFontSize->setValue(GenerationFont.Size);
-    // The box limits the size (150 shows as 100); the generation font takes what it shows.
-    GenerationFont.Size = seFontSize->value();
-    SyncStyleBoxes();
+    GenerationFont = Plan.Font;
+    SetControls(Plan.Values);
     LoadUnicodeRanges();
   } catch (...) {
     FPaintEnabled = true;
@@ -417,7 +437,7 @@ void TfrmMain::cbItalicClick() {
 void TfrmMain::seOutlineChange() {
   IgnoringFailures([this] {
     OutlineWidth = seOutline->value();
-    if (OutlineWidth > 0 && cmbFonType->currentIndex() == 1) SelectColor4();  // R2
+    if (OutlineLeavesColor2(GatherOptions())) SetControls(Color4FallBack());  // R2
     if (OutlineWidth < 0) {
       OutlineWidth = 0;
       seOutline->setValue(0);
@@ -432,7 +452,7 @@ void TfrmMain::cbExtraNarrowClick() {
   seMinWidth->setEnabled(cbExtraNarrow->isChecked());
   FormPaint();
   // R3: the 2-colour type needs the cut.
-  if (cmbFonType->currentIndex() == 1 && !cbExtraNarrow->isChecked()) SelectColor4();
+  if (UncutLeavesColor2(GatherOptions())) SetControls(Color4FallBack());
 }
 
 void TfrmMain::cbRightMarginClick() {
@@ -526,11 +546,7 @@ void TfrmMain::btnImportOptionsClick() {
   } catch (const EOptionsImportError& Error) {
     // The face, style and size read before the failure stay in the generation font;
     // the controls are left alone and nothing is regenerated.
-    const TImportedOptions& P = Error.Partial;
-    const TGenerationFont Before = GenerationFont;
-    GenerationFont = P.Font;
-    if (!P.HasFace) GenerationFont.FaceName = Before.FaceName;
-    if (!P.HasSize) GenerationFont.Size = Before.Size;
+    GenerationFont = ImportedFont(Error.Partial, GenerationFont);
     throw;
   }
   if (Imported.Source == TOptionsSource::None) return;
@@ -538,41 +554,12 @@ void TfrmMain::btnImportOptionsClick() {
 }
 
 void TfrmMain::ApplyImportedOptions(const TImportedOptions& Imported) {
+  const TControlPlan Plan = ImportPlan(Imported, GenerationFont);
   FPaintEnabled = false;
   try {
-    const TGenerationFont Before = GenerationFont;
-    GenerationFont = Imported.Font;
-    if (!Imported.HasFace) GenerationFont.FaceName = Before.FaceName;
-    if (!Imported.HasSize) GenerationFont.Size = Before.Size;
-    if (Imported.HasBlockFlags) {
-      // A block holds the four spin values also for the options that are off.
-      seMinWidth->setValue(Imported.BlockMinWidth);
-      seRightMargin->setValue(Imported.BlockRightMargin);
-      seTopCut->setValue(Imported.BlockTopCut);
-      seBottomCut->setValue(Imported.BlockBottomCut);
-      cbBackColor2->setChecked(Imported.BackColor2);
-      cbDispInvalidUnicodeChars->setChecked(Imported.DispInvalidUnicodeChars);
-    }
-
-    SelectFace(ToQ(GenerationFont.FaceName));
-    seFontSize->setValue(GenerationFont.Size);
-    // A size of 0 shows as 1: render what the box shows.
-    GenerationFont.Size = seFontSize->value();
-    seSpaceWidth->setValue(Imported.SpaceWidth);
-    seOutline->setValue(Imported.Outline);
-    cbExtraNarrow->setChecked(Imported.MinWidth >= 0);
-    if (cbExtraNarrow->isChecked()) seMinWidth->setValue(Imported.MinWidth);
-    cbSameWidthNumbers->setChecked(Imported.SameWidth);
-    cbRightMargin->setChecked(Imported.RightMargin >= 0);
-    if (cbRightMargin->isChecked()) seRightMargin->setValue(Imported.RightMargin);
-    cbTopCut->setChecked(Imported.TopCut >= 0);
-    if (cbTopCut->isChecked()) seTopCut->setValue(Imported.TopCut);
-    cbBottomCut->setChecked(Imported.BottomCut >= 0);
-    if (cbBottomCut->isChecked()) seBottomCut->setValue(Imported.BottomCut);
-    cbWidth4->setChecked(Imported.Width4);
-    SelectColor4();  // R5
+    GenerationFont = Plan.Font;
+    SetControls(Plan.Values);
     LoadUnicodeRanges();
-    SyncStyleBoxes();
     MarkFontChanged();
   } catch (...) {
     FPaintEnabled = true;

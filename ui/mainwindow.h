@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "conversiontable.h"
+#include "creationrules.h"
 #include "dialogs.h"
 #include "fontgenerator.h"
 #include "fonttoolshost.h"
@@ -72,7 +73,6 @@ class TfrmMain : public QMainWindow, public IFontToolsHost {
   void GenerateFont();
   void LoadUnicodeRanges();
   void LoadConversionTable(const QString& FileName);
-  void SyncStyleBoxes();
   // Window client coordinates.
   int CharIndexAt(int X, int Y) const;
   void FormMouseMove(int X, int Y);
@@ -163,7 +163,6 @@ class TfrmMain : public QMainWindow, public IFontToolsHost {
   int WidestCharIndex = 0;
   int OutlineWidth = 0;
   int LastFormWidth = 0;
-  uint16_t DigitWidth = 0;
   // Tables tried by FormShow, in order: beside the program, then the installed data folder.
   QStringList StartupTableFiles;
   // Generation runs started so far (a change should cost one).
@@ -195,13 +194,13 @@ class TfrmMain : public QMainWindow, public IFontToolsHost {
 
   // Every input change goes through here: it also lets a failed run be tried again.
   void MarkFontChanged();
-  void SetPaintEnabled(bool Enabled) { FPaintEnabled = Enabled; }
-  // Rules R2 to R5: the 4-colour type, width boxes stepping by 1.
-  void SelectColor4();
-  void SetWidthSteps(int Step);
+  // Sets the controls in the order given; each one's handler runs when its value changes.
+  void SetControls(const TControlValues& Values);
+  QWidget* ControlOf(TOptionControl Control) const;
   void FillPresets();
   void SelectFace(const QString& Face);
-  QFont QtFontOf(const TGenerationFont& Font) const;
+  static QFont QtFontOf(const TGenerationFont& Font);
+  static TSourceFont SourceFontOf(const QFont& Font);
   void EndRun();
   // Runs Body; a failure shows its message.
   void Command(const std::function<void()>& Body);

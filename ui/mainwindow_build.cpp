@@ -42,16 +42,20 @@ T* Make(QWidget* Parent, const char* Name) {
   return Widget;
 }
 
-QCheckBox* MakeCheck(QWidget* Parent, const char* Name, const char* Caption) {
+// A check box with its option's start state.
+QCheckBox* MakeCheck(QWidget* Parent, const char* Name, const char* Caption, TOptionControl Control) {
   auto* Box = Make<QCheckBox>(Parent, Name);
   Box->setText(QString::fromUtf8(Caption));
+  Box->setChecked(ControlValue(TGenerationOptions(), Control) != 0);
   return Box;
 }
 
-TSpinEdit* MakeSpin(QWidget* Parent, const char* Name, int Min, int Max, int Value, bool Enabled = true) {
+// A spin box with the range of its option and the option's start value.
+TSpinEdit* MakeSpin(QWidget* Parent, const char* Name, TOptionControl Control, bool Enabled = true) {
   auto* Box = Make<TSpinEdit>(Parent, Name);
-  Box->setRange(Min, Max);
-  Box->setValue(Value);
+  const TValueRange& Range = *RangeOf(Control);
+  Box->setRange(Range.Min, Range.Max);
+  Box->setValue(ControlValue(TGenerationOptions(), Control));
   Box->setEnabled(Enabled);
   return Box;
 }
@@ -124,20 +128,18 @@ TfrmMain::TfrmMain(std::unique_ptr<IDialogs> Dialogs, QWidget* Parent)
            Program.toStdString(), (QFileInfo(Program).completeBaseName() + QStringLiteral(".ini")).toStdString()))
     StartupTableFiles << QString::fromStdString(File);
 
-  // Tahoma is seldom installed: start with the face that is drawn in its place, so the
-  // face named in the options and the file name is the face of the glyphs.
-  GenerationFont.FaceName = ResolveFace("Tahoma");
-  GenerationFont.Size = 16;
+  // The default face (Tahoma) is seldom installed: start with the face that is drawn in
+  // its place, so the face named in the options and the file name is the face of the glyphs.
+  TSourceFont Start = TGenerationOptions().Font;
+  Start.FaceName = ResolveFace(Start.FaceName);
   QStringList Faces;
   for (const std::string& Face : InstalledFaces()) Faces << QString::fromStdString(Face);
   cmbFont->addItems(Faces);
-  SelectFace(QString::fromStdString(GenerationFont.FaceName));
-  seFontSize->setValue(GenerationFont.Size);
-  SyncStyleBoxes();
+  const TControlPlan Shown = SourceFontPlan(Start);
+  GenerationFont = Shown.Font;
+  SetControls(Shown.Values);
   IgnoringFailures([this] { cmbFontChange(); });
-  cmbFonType->setCurrentIndex(0);
-  SetWidthSteps(1);
-  DigitWidth = 0;
+  SetControls(Color4FallBack());
 
   auto* Tools = new TFontToolsPage(*this, tsTools);
   Tools->setObjectName(QStringLiteral("ToolsPage"));
@@ -216,30 +218,32 @@ void TfrmMain::CreateControls() {
   cmbFont = Make<TFaceComboBox>(gbFont, "cmbFont");
   btnFont = MakeButton(gbFont, "btnFont", ":/icons/fontdialog.png", "Font dialog...");
   Label1 = MakeLabel(gbFont, "Label1", "Size:");
-  seFontSize = MakeSpin(gbFont, "seFontSize", FontSizeRange.Min, FontSizeRange.Max, 16);
-  cbBold = MakeCheck(gbFont, "cbBold", "Bold");
-  cbItalic = MakeCheck(gbFont, "cbItalic", "Italic");
+  seFontSize = MakeSpin(gbFont, "seFontSize", TOptionControl::seFontSize);
+  cbBold = MakeCheck(gbFont, "cbBold", "Bold", TOptionControl::cbBold);
+  cbItalic = MakeCheck(gbFont, "cbItalic", "Italic", TOptionControl::cbItalic);
   Label2 = MakeLabel(gbFont, "Label2", "Outline:");
-  seOutline = MakeSpin(gbFont, "seOutline", OutlineRange.Min, OutlineRange.Max, 0);
+  seOutline = MakeSpin(gbFont, "seOutline", TOptionControl::seOutline);
 
   gbFontOptions = Make<QGroupBox>(Page, "gbFontOptions");
   gbFontOptions->setTitle(tr("Font Character Generation Options"));
   QWidget* G = gbFontOptions;
-  cbExtraNarrow = MakeCheck(G, "cbExtraNarrow", "Cut left-right background columns");
+  cbExtraNarrow = MakeCheck(G, "cbExtraNarrow", "Cut left-right background columns", TOptionControl::cbExtraNarrow);
   Label3 = MakeLabel(G, "Label3", "Min width:");
-  seMinWidth = MakeSpin(G, "seMinWidth", MinWidthRange.Min, MinWidthRange.Max, 2, false);
+  seMinWidth = MakeSpin(G, "seMinWidth", TOptionControl::seMinWidth, cbExtraNarrow->isChecked());
   Label4 = MakeLabel(G, "Label4", "Space chars min width:");
-  seSpaceWidth = MakeSpin(G, "seSpaceWidth", SpaceWidthRange.Min, SpaceWidthRange.Max, 8);
-  cbBackColor2 = MakeCheck(G, "cbBackColor2", "Background color2 for 0xA0");
-  cbSameWidthNumbers = MakeCheck(G, "cbSameWidthNumbers", "Numbers have same width");
-  cbRightMargin = MakeCheck(G, "cbRightMargin", "Right margin:");
-  seRightMargin = MakeSpin(G, "seRightMargin", RightMarginRange.Min, RightMarginRange.Max, 1, false);
-  cbWidth4 = MakeCheck(G, "cbWidth4", "Widths are a multiple of 4");
-  cbTopCut = MakeCheck(G, "cbTopCut", "Top cut:");
-  seTopCut = MakeSpin(G, "seTopCut", TopCutRange.Min, TopCutRange.Max, 1, false);
-  cbBottomCut = MakeCheck(G, "cbBottomCut", "Bottom cut:");
-  seBottomCut = MakeSpin(G, "seBottomCut", BottomCutRange.Min, BottomCutRange.Max, 1, false);
-  cbDispInvalidUnicodeChars = MakeCheck(G, "cbDispInvalidUnicodeChars", "Display Invalid Unicode Chars");
+  seSpaceWidth = MakeSpin(G, "seSpaceWidth", TOptionControl::seSpaceWidth);
+  cbBackColor2 = MakeCheck(G, "cbBackColor2", "Background color2 for 0xA0", TOptionControl::cbBackColor2);
+  cbSameWidthNumbers =
+      MakeCheck(G, "cbSameWidthNumbers", "Numbers have same width", TOptionControl::cbSameWidthNumbers);
+  cbRightMargin = MakeCheck(G, "cbRightMargin", "Right margin:", TOptionControl::cbRightMargin);
+  seRightMargin = MakeSpin(G, "seRightMargin", TOptionControl::seRightMargin, cbRightMargin->isChecked());
+  cbWidth4 = MakeCheck(G, "cbWidth4", "Widths are a multiple of 4", TOptionControl::cbWidth4);
+  cbTopCut = MakeCheck(G, "cbTopCut", "Top cut:", TOptionControl::cbTopCut);
+  seTopCut = MakeSpin(G, "seTopCut", TOptionControl::seTopCut, cbTopCut->isChecked());
+  cbBottomCut = MakeCheck(G, "cbBottomCut", "Bottom cut:", TOptionControl::cbBottomCut);
+  seBottomCut = MakeSpin(G, "seBottomCut", TOptionControl::seBottomCut, cbBottomCut->isChecked());
+  cbDispInvalidUnicodeChars = MakeCheck(G, "cbDispInvalidUnicodeChars", "Display Invalid Unicode Chars",
+                                        TOptionControl::cbDispInvalidUnicodeChars);
 
   Label5 = MakeLabel(Page, "Label5", "Import options from file or filename:");
   btnImportOptions =

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clirun.h"
+#include "creationrules.h"
 #include "optionsimport.h"
 #include "mtkfont.h"
 #include "optionsrecord.h"

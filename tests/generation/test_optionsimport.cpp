@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "conversiontable.h"
+#include "creationrules.h"
 #include "fontgenerator.h"
 #include "gswerror.h"
 #include "optionsimport.h"
