@@ -170,16 +170,8 @@ class TfrmMain : public QMainWindow, public IFontToolsHost {
 
  protected:
   void showEvent(QShowEvent* Event) override;
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
-  enum class TAnchor { Left, Stretch, Right };
-  struct TPlacement {
-    QWidget* Widget;
-    QRect Design;
-    TAnchor Anchor;
-  };
-
   void CreateControls();
   void PlaceControls();
   void ConnectControls();
@@ -187,10 +179,6 @@ class TfrmMain : public QMainWindow, public IFontToolsHost {
   void SetTabOrder();
   // The wheel changes a list or spin box only while it has the focus.
   void GuardWheel();
-  void Place(QWidget* Widget, int Left, int Top, int Width, int Height, TAnchor Anchor = TAnchor::Left);
-  void PlaceLabel(QLabel* Label, int Left, int Top);
-  void FitCaptions(QWidget* Parent);
-  void Reanchor(QWidget* Parent);
 
   // Every input change goes through here: it also lets a failed run be tried again.
   void MarkFontChanged();
@@ -214,8 +202,6 @@ class TfrmMain : public QMainWindow, public IFontToolsHost {
   bool FPaintQueued = false;
   bool FShown = false;
   std::function<void()> FDrawSampleText;
-  std::vector<TPlacement> FPlacements;
-  std::map<QWidget*, int> FDesignWidths;
 };
 
 }  // namespace gsw::ui

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "anchoredlayout.h"
 #include "creationrules.h"
 #include "facecombobox.h"
 #include "fonttoolspage.h"
@@ -251,8 +252,13 @@ void TfrmMain::CreateControls() {
 }
 
 void TfrmMain::PlaceControls() {
-  // The page's design width is the width it has at the start size; group boxes keep theirs.
-  FDesignWidths[tsCreation] = -1;
+  // The page stretches with the window from its start size; group boxes with their own width.
+  auto* Layout = new TAnchoredLayout(this);
+  using TAnchor = TAnchoredLayout::TAnchor;
+  Layout->FollowWindow(tsCreation, StartWidth);
+  const auto Place = [Layout](QWidget* Widget, int Left, int Top, int Width, int Height,
+                              TAnchor Anchor = TAnchor::Left) { Layout->Place(Widget, Left, Top, Width, Height, Anchor); };
+  const auto PlaceLabel = [Layout](QLabel* Label, int Left, int Top) { Layout->PlaceLabel(Label, Left, Top); };
   Place(gbPreset, 8, 6, 473, 50, TAnchor::Stretch);
   Place(cmbPresets, 9, 18, 427, 21, TAnchor::Stretch);
   Place(btnOpenTable, 439, 14, 28, 28, TAnchor::Right);
@@ -289,63 +295,7 @@ void TfrmMain::PlaceControls() {
   Place(btnImportOptions, 185, 158, 28, 28);
   pbFontCreate->raise();
   for (QWidget* Parent : std::initializer_list<QWidget*>{tsCreation, gbPreset, gbSaveFon, gbFont, gbFontOptions})
-    FitCaptions(Parent);
-
-  for (const auto& [Parent, Width] : FDesignWidths) Parent->installEventFilter(this);
-}
-
-void TfrmMain::Place(QWidget* Widget, int Left, int Top, int Width, int Height, TAnchor Anchor) {
-  Widget->setGeometry(Left, Top, Width, Height);
-  if (Anchor == TAnchor::Left) return;
-  QWidget* Parent = Widget->parentWidget();
-  if (!FDesignWidths.count(Parent)) FDesignWidths[Parent] = Parent->width();
-  FPlacements.push_back({Widget, QRect(Left, Top, Width, Height), Anchor});
-}
-
-void TfrmMain::PlaceLabel(QLabel* Label, int Left, int Top) {
-  Label->move(Left, Top);
-  Label->adjustSize();
-}
-
-// A caption drawn wider than its place takes the free room on its right, up to the next
-// control of its row or the frame of its group box.
-void TfrmMain::FitCaptions(QWidget* Parent) {
-  const QList<QWidget*> Children = Parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-  const int Right = qobject_cast<QGroupBox*>(Parent) ? Parent->width() - 3 : Parent->width();
-  for (QWidget* Caption : Children) {
-    if (!qobject_cast<QCheckBox*>(Caption) && !qobject_cast<QLabel*>(Caption)) continue;
-    const QRect Own = Caption->geometry();
-    int Room = Right - Own.left();
-    for (QWidget* Other : Children) {
-      const QRect R = Other->geometry();
-      if (Other == Caption || Other->isHidden() || R.left() <= Own.left()) continue;
-      if (R.top() <= Own.bottom() && Own.top() <= R.bottom()) Room = std::min(Room, R.left() - 1 - Own.left());
-    }
-    Caption->resize(std::max(Own.width(), std::min(Caption->sizeHint().width(), Room)), Own.height());
-  }
-}
-
-// Keeps the anchored controls of Parent at their distance from its right edge.
-void TfrmMain::Reanchor(QWidget* Parent) {
-  // The page follows the window: its anchored controls move by as much as the window is
-  // wider than at the start. Group boxes follow their own width.
-  const int Design = FDesignWidths[Parent];
-  const int Delta = Design < 0 ? width() - StartWidth : Parent->width() - Design;
-  for (const TPlacement& P : FPlacements) {
-    if (P.Widget->parentWidget() != Parent) continue;
-    QRect R = P.Design;
-    if (P.Anchor == TAnchor::Stretch) R.setWidth(std::max(1, R.width() + Delta));
-    if (P.Anchor == TAnchor::Right) R.moveLeft(R.left() + Delta);
-    P.Widget->setGeometry(R);
-  }
-}
-
-bool TfrmMain::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Event->type() == QEvent::Resize) {
-    auto* Widget = qobject_cast<QWidget*>(Watched);
-    if (Widget && FDesignWidths.count(Widget)) Reanchor(Widget);
-  }
-  return QMainWindow::eventFilter(Watched, Event);
+    TAnchoredLayout::FitCaptions(Parent);
 }
 
 void TfrmMain::ConnectControls() {
