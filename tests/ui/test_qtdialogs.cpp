@@ -26,10 +26,12 @@
 #include "fontgenerator.h"
 #include "fonttoolspage.h"
 #include "mainwindow.h"
+#include "windowparts.h"
 #include "qtdialogs.h"
 
 using namespace gsw;
 using namespace gsw::ui;
+using namespace gsw::ui::test;
 
 namespace {
 
@@ -125,12 +127,13 @@ class TestQtDialogs : public QObject {
 
   std::unique_ptr<TfrmMain> RealWindow() {
     auto W = std::make_unique<TfrmMain>();  // Qt's own dialogs
-    W->StartupTableFiles.clear();
+    W->SetStartupTableFiles({});
     W->show();
     if (!QTest::qWaitForWindowExposed(W.get())) return nullptr;
-    W->cmbFont->setCurrentIndex(W->cmbFont->IndexOfFace(QStringLiteral("DejaVu Sans")));
-    W->cmbFontChange();
-    W->LoadConversionTable(TablePath);
+    TFontCreationPage* Page = CreationPage(*W);
+    Page->cmbFont->setCurrentIndex(Page->cmbFont->IndexOfFace(QStringLiteral("DejaVu Sans")));
+    Page->cmbFontChange();
+    Page->LoadConversionTable(TablePath);
     return W;
   }
 
@@ -231,7 +234,7 @@ class TestQtDialogs : public QObject {
   void ExportAfterOpenLeavesTheOpenedFont() {
     auto W = RealWindow();
     QVERIFY(W);
-    QCOMPARE(W->cmbPresets->count(), 2);
+    QCOMPARE(CreationPage(*W)->cmbPresets->count(), 2);
     const QString FontPath = Dir.filePath(QStringLiteral("a.mtf"));
     W->CurrentFont().SaveToFile(FontPath.toStdString(), CreatorTag, {});
     const QByteArray Original = ReadAll(FontPath);
@@ -239,7 +242,7 @@ class TestQtDialogs : public QObject {
 
     auto* Page = W->findChild<TFontToolsPage*>();
     QVERIFY(Page);
-    W->pcMain->setCurrentWidget(W->tsTools);
+    Tabs(*W)->setCurrentWidget(ToolsTab(*W));
     {
       TAnswer<QFileDialog> Open([&](QFileDialog* D) { TypeAndEnter(D, FontPath); });
       Page->btnOpenMTF->click();
@@ -282,14 +285,14 @@ class TestQtDialogs : public QObject {
     QCOMPARE(Proposed, QStringLiteral("strip.bmp"));
 
     // Save the generated font from Font Creation, then the table dialog.
-    W->pcMain->setCurrentWidget(W->tsCreation);
+    Tabs(*W)->setCurrentWidget(CreationPage(*W));
     const QString Saved = Dir.filePath(QStringLiteral("saved.mtf"));
     {
       TAnswer<QFileDialog> Save([&](QFileDialog* D) {
         Proposed = FileNameEdit(D)->text();
         TypeAndEnter(D, Saved);
       });
-      W->btnSaveFon->click();
+      CreationPage(*W)->btnSaveFon->click();
       QVERIFY(Save.Answered);
     }
     QVERIFY(Proposed.endsWith(QLatin1String("[4Color VarW].mtf")));
@@ -300,11 +303,11 @@ class TestQtDialogs : public QObject {
         QTest::keyClick(FileNameEdit(D), Qt::Key_Return);
         if (D->isVisible()) D->reject();
       });
-      W->btnOpenTable->click();
+      CreationPage(*W)->btnOpenTable->click();
       QVERIFY(Table.Answered);
     }
     QVERIFY2(!Proposed.endsWith(QLatin1String(".mtf")), qPrintable(Proposed));
-    QCOMPARE(W->cmbPresets->count(), 2);
+    QCOMPARE(CreationPage(*W)->cmbPresets->count(), 2);
   }
 
   // --- the font dialog ---
@@ -432,17 +435,17 @@ class TestQtDialogs : public QObject {
     // The window: OK without a change keeps the face, its list entry and the styles.
     auto W = RealWindow();
     QVERIFY(W);
-    const TGenerationFont Before = W->GenerationFont;
+    const TSourceFont Before = CreationPage(*W)->GenerationFont();
     QCOMPARE(QString::fromStdString(Before.FaceName), QStringLiteral("DejaVu Sans"));
     {
       TAnswer<QFontDialog> Accept([&](QFontDialog* D) { D->accept(); });
-      W->btnFont->click();
+      CreationPage(*W)->btnFont->click();
       QVERIFY(Accept.Answered);
     }
-    QCOMPARE(W->GenerationFont, Before);
-    QCOMPARE(W->cmbFont->currentText(), QStringLiteral("DejaVu Sans"));
-    QVERIFY(!W->cbItalic->isChecked());
-    QVERIFY(!W->cbBold->isChecked());
+    QCOMPARE(CreationPage(*W)->GenerationFont(), Before);
+    QCOMPARE(CreationPage(*W)->cmbFont->currentText(), QStringLiteral("DejaVu Sans"));
+    QVERIFY(!CreationPage(*W)->cbItalic->isChecked());
+    QVERIFY(!CreationPage(*W)->cbBold->isChecked());
   }
 
   // --- messages ---
