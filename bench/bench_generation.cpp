@@ -109,8 +109,8 @@ void BM_Generate(benchmark::State& State, const TCase& Case, bool Shaped) {
   for (size_t I = 0; I < Case.Chars.size(); ++I) Table.CharToUnicode[I] = Case.Chars[I];
   Table.LastCharIndex = static_cast<int32_t>(Case.Chars.size()) - 1;
   TGenerationOptions Options;
-  Options.FaceName = Case.Face;
-  Options.Size = 12;
+  Options.Font.FaceName = Case.Face;
+  Options.Font.Size = 12;
   if (Shaped) {
     Options.Outline = 2;
     Options.ExtraNarrow = true;

@@ -13,9 +13,11 @@
 #include "fontgenerator.h"
 #include "fontview.h"
 #include "mainwindow.h"
+#include "windowparts.h"
 
 using namespace gsw;
 using namespace gsw::ui;
+using namespace gsw::ui::test;
 
 namespace {
 
@@ -34,16 +36,17 @@ const QString ShippedTable = QStringLiteral(GSW_SOURCE_DIR "/resources/glyphsmit
 // The shown window with the shipped table's Windows-1252 preset in DejaVu Sans, 16 pt.
 std::unique_ptr<TfrmMain> Windows1252Window() {
   auto Window = std::make_unique<TfrmMain>(std::make_unique<TSilentDialogs>());
-  Window->StartupTableFiles.clear();
+  Window->SetStartupTableFiles({});
+  TFontCreationPage* Page = CreationPage(*Window);
   Window->show();
   QCoreApplication::processEvents();
-  Window->cmbFont->setCurrentIndex(Window->cmbFont->IndexOfFace(QStringLiteral("DejaVu Sans")));
-  Window->cmbFontChange();
-  Window->LoadConversionTable(ShippedTable);
-  for (int I = 0; I < Window->cmbPresets->count(); ++I) {
-    if (Window->cmbPresets->itemText(I).contains(QStringLiteral("1252"))) {
-      Window->cmbPresets->setCurrentIndex(I);
-      Window->cmbPresetsChange();
+  Page->cmbFont->setCurrentIndex(Page->cmbFont->IndexOfFace(QStringLiteral("DejaVu Sans")));
+  Page->cmbFontChange();
+  Page->LoadConversionTable(ShippedTable);
+  for (int I = 0; I < Page->cmbPresets->count(); ++I) {
+    if (Page->cmbPresets->itemText(I).contains(QStringLiteral("1252"))) {
+      Page->cmbPresets->setCurrentIndex(I);
+      Page->cmbPresetsChange();
       break;
     }
   }
@@ -55,7 +58,7 @@ void BM_OptionChangeToRebuiltView(benchmark::State& State) {
   bool On = false;
   for (auto _ : State) {
     On = !On;
-    Window->cbSameWidthNumbers->setChecked(On);  // one regeneration and one layout
+    CreationPage(*Window)->cbSameWidthNumbers->setChecked(On);  // one regeneration and one layout
   }
   State.counters["glyphs"] = Window->CurrentFont().Count();
 }
@@ -65,9 +68,9 @@ void BM_GenerationRunAlone(benchmark::State& State) {
   auto Window = Windows1252Window();
   TFontGenerator Generator;
   TMtkFont Font;
-  const TGenerationOptions Options = Window->GatherOptions();
-  Generator.LoadUnicodeRanges(Options);
-  for (auto _ : State) Generator.GenerateFont(Font, Options, Window->Table);
+  const TGenerationOptions Options = CreationPage(*Window)->GatherOptions();
+  Generator.LoadUnicodeRanges(Options.Font);
+  for (auto _ : State) Generator.GenerateFont(Font, Options, Window->Table());
 }
 BENCHMARK(BM_GenerationRunAlone)->Unit(benchmark::kMillisecond);
 
@@ -75,7 +78,7 @@ void BM_PlainRepaint(benchmark::State& State) {
   auto Window = Windows1252Window();
   for (auto _ : State) {
     Window->FormPaint();
-    Window->FontView->repaint();
+    View(*Window)->repaint();
   }
 }
 BENCHMARK(BM_PlainRepaint)->Unit(benchmark::kMillisecond);
@@ -83,7 +86,7 @@ BENCHMARK(BM_PlainRepaint)->Unit(benchmark::kMillisecond);
 void BM_RelayoutWindows1252(benchmark::State& State) {
   auto Window = Windows1252Window();
   for (auto _ : State) {
-    Window->ViewChanged = true;
+    Window->MarkViewChanged();
     Window->DrawFontView();
   }
 }

@@ -25,24 +25,12 @@ namespace {
 constexpr int ProgressBarMinCodes = 4096;
 constexpr const char* GenerateUsage = "glyphsmithwerk-cli generate -o OUT [--table FILE] [--preset N] [options]";
 
-// The generation flags as given on the command line. Each option remembers whether it
-// was given, so values from elsewhere (an imported options set) can be overridden by
-// exactly the flags the user typed.
+// The generation flags as given on the command line, held in an options record that
+// starts with the defaults. Each option remembers whether it was given, so values from
+// elsewhere (an imported options set) can be overridden by exactly the flags the user
+// typed.
 struct TGenerationArgs {
-  std::string FaceName = "Tahoma";
-  int Size = 16;
-  bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
-  int Outline = 0;
-  bool Cut = false;
-  int MinWidth = 2;
-  int SpaceWidth = 8;
-  bool BackColor2 = false;
-  bool SameWidthNumbers = false;
-  int RightMargin = 1;
-  bool Width4 = false;
-  int TopCut = 1;
-  int BottomCut = 1;
-  bool ShowMissing = false;
+  TGenerationOptions Values;
   std::string Type = "4color";
 
   CLI::Option *OptFace = nullptr, *OptSize = nullptr, *OptBold = nullptr, *OptItalic = nullptr,
@@ -82,33 +70,45 @@ TGenerationOptions OptionsLike(const std::string& FileName, TImportedOptions& Im
 
 CLI::Range RangeOf(const TValueRange& Range) { return CLI::Range(Range.Min, Range.Max); }
 
+// "Text (default N)" with the default of the options record.
+std::string WithDefault(const std::string& Text, int Default) {
+  return Text + " (default " + std::to_string(Default) + ")";
+}
+
 // The flags that describe the font and its shaping, with the window's defaults.
 void AddGenerationFlags(CLI::App& Command, TGenerationArgs& A) {
-  A.OptFace = Command.add_option("--face", A.FaceName,
-                                 "Face name (default Tahoma, or the face that replaces it when it is not installed)");
-  A.OptSize = Command.add_option("--size", A.Size, "Size in points (default 16)")->check(RangeOf(FontSizeRange));
-  A.OptBold = Command.add_flag("--bold", A.Bold, "Bold");
-  A.OptItalic = Command.add_flag("--italic", A.Italic, "Italic");
-  A.OptUnderline = Command.add_flag("--underline", A.Underline, "Underline");
-  A.OptStrikeOut = Command.add_flag("--strikeout", A.StrikeOut, "Strike-out");
-  A.OptOutline =
-      Command.add_option("--outline", A.Outline, "Outline width in pixels (default 0)")->check(RangeOf(OutlineRange));
-  A.OptCut = Command.add_flag("--cut", A.Cut, "Cut left-right background columns");
-  A.OptMinWidth = Command.add_option("--min-width", A.MinWidth, "Least width of a cut glyph (default 2)")
-                      ->check(RangeOf(MinWidthRange));
-  A.OptSpaceWidth = Command.add_option("--space-width", A.SpaceWidth, "Least width of U+0020 and U+00A0 (default 8)")
+  TGenerationOptions& V = A.Values;
+  const TGenerationOptions Defaults;
+  A.OptFace = Command.add_option("--face", V.Font.FaceName,
+                                 "Face name (default " + Defaults.Font.FaceName +
+                                     ", or the face that replaces it when it is not installed)");
+  A.OptSize = Command.add_option("--size", V.Font.Size, WithDefault("Size in points", Defaults.Font.Size))
+                  ->check(RangeOf(FontSizeRange));
+  A.OptBold = Command.add_flag("--bold", V.Font.Bold, "Bold");
+  A.OptItalic = Command.add_flag("--italic", V.Font.Italic, "Italic");
+  A.OptUnderline = Command.add_flag("--underline", V.Font.Underline, "Underline");
+  A.OptStrikeOut = Command.add_flag("--strikeout", V.Font.StrikeOut, "Strike-out");
+  A.OptOutline = Command.add_option("--outline", V.Outline, WithDefault("Outline width in pixels", Defaults.Outline))
+                     ->check(RangeOf(OutlineRange));
+  A.OptCut = Command.add_flag("--cut", V.ExtraNarrow, "Cut left-right background columns");
+  A.OptMinWidth =
+      Command.add_option("--min-width", V.MinWidth, WithDefault("Least width of a cut glyph", Defaults.MinWidth))
+          ->check(RangeOf(MinWidthRange));
+  A.OptSpaceWidth = Command
+                        .add_option("--space-width", V.SpaceWidth,
+                                    WithDefault("Least width of U+0020 and U+00A0", Defaults.SpaceWidth))
                         ->check(RangeOf(SpaceWidthRange));
-  A.OptBackColor2 = Command.add_flag("--back-color2", A.BackColor2, "Background color2 for 0xA0");
-  A.OptSameWidthNumbers = Command.add_flag("--same-width-numbers", A.SameWidthNumbers, "Numbers have same width");
-  A.OptRightMargin = Command.add_option("--right-margin", A.RightMargin,
+  A.OptBackColor2 = Command.add_flag("--back-color2", V.BackColor2, "Background color2 for 0xA0");
+  A.OptSameWidthNumbers = Command.add_flag("--same-width-numbers", V.SameWidthNumbers, "Numbers have same width");
+  A.OptRightMargin = Command.add_option("--right-margin", V.RightMargin,
                                         "Least number of background columns at the right (turns the margin on)")
                          ->check(RangeOf(RightMarginRange));
-  A.OptWidth4 = Command.add_flag("--width4", A.Width4, "Widths are a multiple of 4");
+  A.OptWidth4 = Command.add_flag("--width4", V.Width4, "Widths are a multiple of 4");
   A.OptTopCut =
-      Command.add_option("--top-cut", A.TopCut, "Pixel rows cut from the top")->check(RangeOf(TopCutRange));
-  A.OptBottomCut = Command.add_option("--bottom-cut", A.BottomCut, "Pixel rows cut from the bottom")
+      Command.add_option("--top-cut", V.TopCut, "Pixel rows cut from the top")->check(RangeOf(TopCutRange));
+  A.OptBottomCut = Command.add_option("--bottom-cut", V.BottomCut, "Pixel rows cut from the bottom")
                        ->check(RangeOf(BottomCutRange));
-  A.OptShowMissing = Command.add_flag("--show-missing", A.ShowMissing, "Display Invalid Unicode Chars");
+  A.OptShowMissing = Command.add_flag("--show-missing", V.DispInvalidUnicodeChars, "Display Invalid Unicode Chars");
   A.OptType = Command
                   .add_option("--type", A.Type,
                               "Font type: 4color (compressed, variable width) or 2color (default 4color, or the type "
@@ -119,32 +119,33 @@ void AddGenerationFlags(CLI::App& Command, TGenerationArgs& A) {
 // Writes the flags that were given over Options; the others keep Options' values.
 void ApplyGenerationFlags(const TGenerationArgs& A, TGenerationOptions& O) {
   auto Given = [](const CLI::Option* Opt) { return Opt && Opt->count() > 0; };
-  if (Given(A.OptFace)) O.FaceName = A.FaceName;
-  if (Given(A.OptSize)) O.Size = A.Size;
-  if (Given(A.OptBold)) O.Bold = A.Bold;
-  if (Given(A.OptItalic)) O.Italic = A.Italic;
-  if (Given(A.OptUnderline)) O.Underline = A.Underline;
-  if (Given(A.OptStrikeOut)) O.StrikeOut = A.StrikeOut;
-  if (Given(A.OptOutline)) O.Outline = A.Outline;
-  if (Given(A.OptCut)) O.ExtraNarrow = A.Cut;
-  if (Given(A.OptMinWidth)) O.MinWidth = A.MinWidth;
-  if (Given(A.OptSpaceWidth)) O.SpaceWidth = A.SpaceWidth;
-  if (Given(A.OptBackColor2)) O.BackColor2 = A.BackColor2;
-  if (Given(A.OptSameWidthNumbers)) O.SameWidthNumbers = A.SameWidthNumbers;
+  const TGenerationOptions& V = A.Values;
+  if (Given(A.OptFace)) O.Font.FaceName = V.Font.FaceName;
+  if (Given(A.OptSize)) O.Font.Size = V.Font.Size;
+  if (Given(A.OptBold)) O.Font.Bold = V.Font.Bold;
+  if (Given(A.OptItalic)) O.Font.Italic = V.Font.Italic;
+  if (Given(A.OptUnderline)) O.Font.Underline = V.Font.Underline;
+  if (Given(A.OptStrikeOut)) O.Font.StrikeOut = V.Font.StrikeOut;
+  if (Given(A.OptOutline)) O.Outline = V.Outline;
+  if (Given(A.OptCut)) O.ExtraNarrow = V.ExtraNarrow;
+  if (Given(A.OptMinWidth)) O.MinWidth = V.MinWidth;
+  if (Given(A.OptSpaceWidth)) O.SpaceWidth = V.SpaceWidth;
+  if (Given(A.OptBackColor2)) O.BackColor2 = V.BackColor2;
+  if (Given(A.OptSameWidthNumbers)) O.SameWidthNumbers = V.SameWidthNumbers;
   if (Given(A.OptRightMargin)) {
     O.RightMarginOn = true;
-    O.RightMargin = A.RightMargin;
+    O.RightMargin = V.RightMargin;
   }
-  if (Given(A.OptWidth4)) O.Width4 = A.Width4;
+  if (Given(A.OptWidth4)) O.Width4 = V.Width4;
   if (Given(A.OptTopCut)) {
     O.TopCutOn = true;
-    O.TopCut = A.TopCut;
+    O.TopCut = V.TopCut;
   }
   if (Given(A.OptBottomCut)) {
     O.BottomCutOn = true;
-    O.BottomCut = A.BottomCut;
+    O.BottomCut = V.BottomCut;
   }
-  if (Given(A.OptShowMissing)) O.DispInvalidUnicodeChars = A.ShowMissing;
+  if (Given(A.OptShowMissing)) O.DispInvalidUnicodeChars = V.DispInvalidUnicodeChars;
   if (Given(A.OptType)) O.FontType = A.Type == "2color" ? TFontType::Color2 : TFontType::Color4;
 }
 
@@ -223,21 +224,21 @@ int RunGenerate(const TGenerateCommand& Cmd, TMemoryTask& Task) {
   // The face named in the options is the face that really draws, by the name that an
   // import finds again in the face list.
   IRasteriser& Rasteriser = Generator.Rasteriser();
-  const std::string Face = Rasteriser.ResolveFace(Options.FaceName);
+  const std::string Face = Rasteriser.ResolveFace(Options.Font.FaceName);
   const bool FaceGiven = Cmd.Generation.OptFace && Cmd.Generation.OptFace->count() > 0;
   const auto Quoted = [](const std::string& Name) { return "'" + TerminalText(Name) + "'"; };
   if (!FaceGiven && Imported.Source == TOptionsSource::FileName && !Imported.HasFace)
     std::cerr << "glyphsmithwerk-cli: note: the name of \"" << TerminalText(Cmd.Like)
               << "\" names no installed face; using " << Quoted(Face) << "\n";
-  else if (Face != Options.FaceName && (FaceGiven || Imported.Source == TOptionsSource::Block)) {
-    if (Rasteriser.IsInstalledFace(Options.FaceName))
-      std::cerr << "glyphsmithwerk-cli: note: face " << Quoted(Options.FaceName) << " is recorded by its name "
+  else if (Face != Options.Font.FaceName && (FaceGiven || Imported.Source == TOptionsSource::Block)) {
+    if (Rasteriser.IsInstalledFace(Options.Font.FaceName))
+      std::cerr << "glyphsmithwerk-cli: note: face " << Quoted(Options.Font.FaceName) << " is recorded by its name "
                 << Quoted(Face) << "\n";
     else
-      std::cerr << "glyphsmithwerk-cli: note: face " << Quoted(Options.FaceName) << " is not installed; using "
+      std::cerr << "glyphsmithwerk-cli: note: face " << Quoted(Options.Font.FaceName) << " is not installed; using "
                 << Quoted(Face) << "\n";
   }
-  Options.FaceName = Face;
+  Options.Font.FaceName = Face;
 
   TMtkFont Font;
   TProgressBar Bar(Table.LastCharIndex);

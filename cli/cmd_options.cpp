@@ -9,6 +9,7 @@
 
 #include "cliutil.h"
 #include "commands.h"
+#include "creationrules.h"
 #include "fontgenerator.h"
 #include "gswerror.h"
 #include "optionsimport.h"
@@ -83,12 +84,12 @@ int RunOptions(const TOptionsArgs& Args) {
     J["file"] = Args.FileName;
     J["source"] = SourceName;
     if (Imported.Source != TOptionsSource::None) {
-      J["face"] = Imported.HasFace ? TJson(Set.FaceName) : TJson(nullptr);
-      J["size"] = Imported.HasSize ? TJson(Set.Size) : TJson(nullptr);
-      J["bold"] = Set.Bold;
-      J["italic"] = Set.Italic;
-      J["underline"] = Set.Underline;
-      J["strikeOut"] = Set.StrikeOut;
+      J["face"] = Imported.HasFace ? TJson(Set.Font.FaceName) : TJson(nullptr);
+      J["size"] = Imported.HasSize ? TJson(Set.Font.Size) : TJson(nullptr);
+      J["bold"] = Set.Font.Bold;
+      J["italic"] = Set.Font.Italic;
+      J["underline"] = Set.Font.Underline;
+      J["strikeOut"] = Set.Font.StrikeOut;
       J["outline"] = Set.Outline;
       J["spaceWidth"] = Set.SpaceWidth;
       J["cut"] = Switch(Set.ExtraNarrow, CutValue, Set.MinWidth);
@@ -114,7 +115,7 @@ int RunOptions(const TOptionsArgs& Args) {
     return 0;
   }
   std::string Style;
-  const bool Styles[4] = {Set.Bold, Set.Italic, Set.Underline, Set.StrikeOut};
+  const bool Styles[4] = {Set.Font.Bold, Set.Font.Italic, Set.Font.Underline, Set.Font.StrikeOut};
   const char* StyleWords[4] = {"bold", "italic", "underline", "strike-out"};
   for (int I = 0; I < 4; ++I)
     if (Styles[I]) Style += (Style.empty() ? "" : ", ") + std::string(StyleWords[I]);
@@ -127,11 +128,11 @@ int RunOptions(const TOptionsArgs& Args) {
             << "Taken from:                        "
             << (Block ? "the options block in the file" : "the options description in the file's name") << "\n"
             << "Face:                              "
-            << (Imported.HasFace ? TerminalText(Set.FaceName)
+            << (Imported.HasFace ? TerminalText(Set.Font.FaceName)
                                  : std::string("unchanged (the name names no installed face)"))
             << "\n"
             << "Size:                              "
-            << (Imported.HasSize ? std::to_string(Set.Size) + " points" : std::string("unchanged")) << "\n"
+            << (Imported.HasSize ? std::to_string(Set.Font.Size) + " points" : std::string("unchanged")) << "\n"
             << "Style:                             " << (Style.empty() ? std::string("regular") : Style) << "\n"
             << "Outline:                           " << Set.Outline << "\n"
             << "Space width:                       " << Set.SpaceWidth << "\n"

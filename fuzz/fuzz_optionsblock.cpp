@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "creationrules.h"
 #include "optionsimport.h"
 #include "optionsrecord.h"
 

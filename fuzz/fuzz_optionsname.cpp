@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "creationrules.h"
 #include "optionsimport.h"
 #include "optionsrecord.h"
 
@@ -19,12 +20,12 @@ void RoundTrip(const uint8_t* Data, size_t Size) {
   using namespace gsw;
   auto Byte = [&](size_t I) -> int { return I < Size ? Data[I] : 0; };
   TGenerationOptions Options;
-  Options.FaceName = Faces[static_cast<size_t>(Byte(0)) % Faces.size()];
-  Options.Size = 1 + Byte(1) % 100;
-  Options.Bold = Byte(2) & 1;
-  Options.Italic = Byte(2) & 2;
-  Options.Underline = Byte(2) & 4;
-  Options.StrikeOut = Byte(2) & 8;
+  Options.Font.FaceName = Faces[static_cast<size_t>(Byte(0)) % Faces.size()];
+  Options.Font.Size = FontSizeRange.Min + Byte(1) % (FontSizeRange.Max - FontSizeRange.Min + 1);
+  Options.Font.Bold = Byte(2) & 1;
+  Options.Font.Italic = Byte(2) & 2;
+  Options.Font.Underline = Byte(2) & 4;
+  Options.Font.StrikeOut = Byte(2) & 8;
   Options.ExtraNarrow = Byte(3) & 1;
   Options.BackColor2 = Byte(3) & 2;
   Options.SameWidthNumbers = Byte(3) & 4;
@@ -33,12 +34,12 @@ void RoundTrip(const uint8_t* Data, size_t Size) {
   Options.RightMarginOn = Byte(3) & 32;
   Options.Width4 = Byte(3) & 64;
   Options.DispInvalidUnicodeChars = Byte(3) & 128;
-  Options.Outline = Byte(4) % 101;
-  Options.MinWidth = Byte(5) % 101;
-  Options.SpaceWidth = Byte(6) % 101;
-  Options.RightMargin = Byte(7) % 101;
-  Options.TopCut = Byte(8) % 101;
-  Options.BottomCut = Byte(9) % 101;
+  Options.Outline = Byte(4) % (OutlineRange.Max + 1);
+  Options.MinWidth = Byte(5) % (MinWidthRange.Max + 1);
+  Options.SpaceWidth = Byte(6) % (SpaceWidthRange.Max + 1);
+  Options.RightMargin = Byte(7) % (RightMarginRange.Max + 1);
+  Options.TopCut = Byte(8) % (TopCutRange.Max + 1);
+  Options.BottomCut = Byte(9) % (BottomCutRange.Max + 1);
   const int FontHeight = Byte(10);
 
   const std::string Name = BuildOptionsDescription(Options, FontHeight) + ".mtf";
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     TGenerationOptions Options;
     const TImportedOptions Imported = ImportOptionsFromName(Name, Faces);
     ApplyImportedOptions(Imported, Options);
-    if (Imported.HasFace && IndexOfText(Faces, Imported.Face) < 0) __builtin_trap();
+    if (Imported.HasFace && IndexOfText(Faces, Imported.Font.FaceName) < 0) __builtin_trap();
   } catch (const EOptionsImportError& E) {
     if (E.Partial.Source != TOptionsSource::FileName) __builtin_trap();
   }

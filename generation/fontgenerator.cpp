@@ -14,22 +14,7 @@ namespace {
 
 constexpr int MaxCharCode = 0xFFFF;
 
-bool SameFace(const TRasterFont& A, const TRasterFont& B) {
-  return A.FaceName == B.FaceName && A.Bold == B.Bold && A.Italic == B.Italic;
-}
-
 }  // namespace
-
-TRasterFont RasterFontOf(const TGenerationOptions& Options) {
-  TRasterFont F;
-  F.FaceName = Options.FaceName;
-  F.Size = Options.Size;
-  F.Bold = Options.Bold;
-  F.Italic = Options.Italic;
-  F.Underline = Options.Underline;
-  F.StrikeOut = Options.StrikeOut;
-  return F;
-}
 
 TFontGenerator::TFontGenerator(std::unique_ptr<IRasteriser> Rasteriser) : FRasteriser(std::move(Rasteriser)) {
   if (!FRasteriser) FRasteriser = CreateFreeTypeRasteriser();
@@ -46,11 +31,10 @@ void TFontGenerator::GenerateFont(TMtkFont& Font, const TGenerationOptions& Opti
                     ") is above 65535; the font was not generated.");
   if (Table.CharToUnicode.size() < 65536) throw EGswError("Range check error");
 
-  const TRasterFont RasterFont = RasterFontOf(Options);
-  if (!FRangesLoaded || !SameFace(FRangesFont, RasterFont)) LoadUnicodeRanges(Options);
+  if (!FRangesLoaded || !SameFace(FRangesFont, Options.Font)) LoadUnicodeRanges(Options.Font);
 
   Font.Clear();
-  FRasteriser->SelectFont(RasterFont);
+  FRasteriser->SelectFont(Options.Font);
   TRenderContext C = MakeRenderContext(*FRasteriser, Options, Table.CharToUnicode);
 
   FontHeight = 0;
@@ -124,18 +108,17 @@ void TFontGenerator::GenerateFont(TMtkFont& Font, const TGenerationOptions& Opti
 
 std::string TFontGenerator::StatusText() const { return FStatusText; }
 
-void TFontGenerator::LoadUnicodeRanges(const TGenerationOptions& Options) {
+void TFontGenerator::LoadUnicodeRanges(const TSourceFont& SourceFont) {
   FUnicodeRanges.clear();
-  const TRasterFont RasterFont = RasterFontOf(Options);
   try {
-    FRasteriser->SelectFont(RasterFont);
+    FRasteriser->SelectFont(SourceFont);
     FUnicodeRanges = FRasteriser->UnicodeRanges();
   } catch (const EGswError&) {
     // A face without ranges counts as covering everything.
     FUnicodeRanges.clear();
   }
   if (FUnicodeRanges.empty()) FUnicodeRanges.push_back({0, 0xFFFF});
-  FRangesFont = RasterFont;
+  FRangesFont = SourceFont;
   FRangesLoaded = true;
 }
 

@@ -43,8 +43,8 @@ class TFontGenerator {
   // "Font: Max Width = %d (Char %d), Height = %d" of the last run.
   std::string StatusText() const;
 
-  // Rebuilds the ranges for the options' face; never empty afterwards.
-  void LoadUnicodeRanges(const TGenerationOptions& Options);
+  // Rebuilds the ranges for the face of SourceFont; never empty afterwards.
+  void LoadUnicodeRanges(const TSourceFont& SourceFont);
   bool IsCharSupported(uint16_t Code) const;
   const std::vector<TUnicodeRange>& UnicodeRanges() const { return FUnicodeRanges; }
 
@@ -53,7 +53,7 @@ class TFontGenerator {
  private:
   std::unique_ptr<IRasteriser> FRasteriser;
   std::vector<TUnicodeRange> FUnicodeRanges;
-  TRasterFont FRangesFont;  // the font FUnicodeRanges were loaded for
+  TSourceFont FRangesFont;  // the font FUnicodeRanges were loaded for
   bool FRangesLoaded = false;
   std::string FStatusText;
 };
@@ -76,9 +76,6 @@ struct TPickedRun {
 // options that the 2-colour type left. Throws as GenerateFont does.
 TPickedRun GenerateAsPicked(TFontGenerator& Generator, TMtkFont& Font, const TGenerationOptions& Options,
                             const TConversionTable& Table, const TProgressCallback& Progress = {});
-
-// The rasteriser's view of the options' font.
-TRasterFont RasterFontOf(const TGenerationOptions& Options);
 
 // A new glyph bitmap, every pixel white (3 in the 4-colour type, 1 in the 2-colour type),
 // with the palette of the font type.

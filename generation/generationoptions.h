@@ -2,7 +2,7 @@
 // The values of the Font Creation page's controls, as the core takes them.
 // The window gathers them; the CLI fills them from its flags.
 
-#include <string>
+#include "sourcefont.h"
 
 namespace gsw {
 
@@ -12,13 +12,7 @@ enum class TFontType {
 };
 
 struct TGenerationOptions {
-  // The generation font.
-  std::string FaceName = "Tahoma";
-  int Size = 16;  // points
-  bool Bold = false;
-  bool Italic = false;
-  bool Underline = false;
-  bool StrikeOut = false;
+  TSourceFont Font;  // the generation font
 
   TFontType FontType = TFontType::Color4;
   int Outline = 0;                // seOutline

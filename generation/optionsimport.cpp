@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "creationrules.h"
 #include "mtkfileinfo.h"
 #include "optionsrecord.h"
 #include "savefile.h"
@@ -83,13 +82,10 @@ TImportedOptions ImportOptionsFromBlock(const TOptionsRecord& Rec, const std::st
   TImportedOptions Result;
   Result.Source = TOptionsSource::Block;
   Result.HasFace = true;
-  Result.Face = Face;
+  Result.Font.FaceName = Face;
   Result.HasSize = true;
-  Result.Size = Rec[1];
-  Result.Bold = Rec[2] & 0x01;
-  Result.Italic = Rec[2] & 0x02;
-  Result.Underline = Rec[2] & 0x04;
-  Result.StrikeOut = Rec[2] & 0x08;
+  Result.Font.Size = Rec[1];
+  SetStyleBits(Result.Font, Rec[2]);
   Result.Outline = Rec[3];
   const uint8_t Flags = Rec[4];
   Result.BlockMinWidth = Rec[5];
@@ -157,6 +153,7 @@ TImportedOptions ImportOptionsFromName(const std::string& Name, const std::vecto
   // Scan H backwards. The word W is always H[Index + 1, End): a space either ends it
   // (W becomes empty, End moves) or joins it, so faces of several words are found whole.
   bool SizeFound = false;
+  uint8_t Styles = 0;
   size_t End = H.size();
   for (size_t Index = H.size(); Index-- > 0;) {
     if (H[Index] != ' ') continue;
@@ -168,16 +165,15 @@ TImportedOptions ImportOptionsFromName(const std::string& Name, const std::vecto
     int Number;
     if (!SizeFound && IsAllDigits(W) && TryDigitsToInt(W, Number)) {
       Result.HasSize = true;
-      Result.Size = Number;
+      Result.Font.Size = Number;
       SizeFound = true;
       End = Index;
       continue;
     }
-    bool* const Styles[4] = {&Result.Bold, &Result.Italic, &Result.Underline, &Result.StrikeOut};
     bool IsStyle = false;
     for (size_t StyleIndex = 0; StyleIndex < StyleNames.size(); ++StyleIndex)
       if (SameTextIgnoringCase(W, StyleNames[StyleIndex])) {
-        *Styles[StyleIndex] = true;
+        Styles = static_cast<uint8_t>(Styles | (1u << StyleIndex));
         IsStyle = true;
         break;
       }
@@ -187,10 +183,11 @@ TImportedOptions ImportOptionsFromName(const std::string& Name, const std::vecto
     }
     if (IndexOfText(InstalledFaces, W) >= 0) {
       Result.HasFace = true;
-      Result.Face = std::string(W);
+      Result.Font.FaceName = std::string(W);
       break;
     }
   }
+  SetStyleBits(Result.Font, Styles);
   Result.Source = TOptionsSource::FileName;
 
   // Face, style and size are taken before the options; a failure below keeps them.
@@ -211,14 +208,9 @@ TImportedOptions ImportOptionsFromName(const std::string& Name, const std::vecto
   } catch (const EGswError& E) {
     TImportedOptions Partial;
     Partial.Source = TOptionsSource::FileName;
+    Partial.Font = Result.Font;
     Partial.HasFace = Result.HasFace;
-    Partial.Face = Result.Face;
     Partial.HasSize = Result.HasSize;
-    Partial.Size = Result.Size;
-    Partial.Bold = Result.Bold;
-    Partial.Italic = Result.Italic;
-    Partial.Underline = Result.Underline;
-    Partial.StrikeOut = Result.StrikeOut;
     throw EOptionsImportError(E.what(), Partial);
   }
   return Result;
@@ -254,40 +246,6 @@ TRecordedType RecordedFontType(std::optional<TFontType> HeaderType, const TImpor
   if (Imported.Source == TOptionsSource::FileName && Imported.FontType)
     return {TTypeSource::FileName, *Imported.FontType};
   return {};
-}
-
-void ApplyImportedOptions(const TImportedOptions& Imported, TGenerationOptions& Options) {
-  if (Imported.Source == TOptionsSource::None) return;
-  // The boxes bring what they are given into their ranges.
-  if (Imported.HasFace) Options.FaceName = Imported.Face;
-  if (Imported.HasSize) Options.Size = FontSizeRange.Clamp(Imported.Size);
-  Options.Bold = Imported.Bold;
-  Options.Italic = Imported.Italic;
-  Options.Underline = Imported.Underline;
-  Options.StrikeOut = Imported.StrikeOut;
-  if (Imported.HasBlockFlags) {
-    Options.MinWidth = MinWidthRange.Clamp(Imported.BlockMinWidth);
-    Options.RightMargin = RightMarginRange.Clamp(Imported.BlockRightMargin);
-    Options.TopCut = TopCutRange.Clamp(Imported.BlockTopCut);
-    Options.BottomCut = BottomCutRange.Clamp(Imported.BlockBottomCut);
-  }
-  Options.SpaceWidth = SpaceWidthRange.Clamp(Imported.SpaceWidth);
-  Options.Outline = OutlineRange.Clamp(Imported.Outline);
-  Options.ExtraNarrow = Imported.MinWidth >= 0;
-  if (Options.ExtraNarrow) Options.MinWidth = MinWidthRange.Clamp(Imported.MinWidth);
-  Options.SameWidthNumbers = Imported.SameWidth;
-  Options.RightMarginOn = Imported.RightMargin >= 0;
-  if (Options.RightMarginOn) Options.RightMargin = RightMarginRange.Clamp(Imported.RightMargin);
-  Options.TopCutOn = Imported.TopCut >= 0;
-  if (Options.TopCutOn) Options.TopCut = TopCutRange.Clamp(Imported.TopCut);
-  Options.BottomCutOn = Imported.BottomCut >= 0;
-  if (Options.BottomCutOn) Options.BottomCut = BottomCutRange.Clamp(Imported.BottomCut);
-  Options.Width4 = Imported.Width4;
-  if (Imported.HasBlockFlags) {
-    Options.BackColor2 = Imported.BackColor2;
-    Options.DispInvalidUnicodeChars = Imported.DispInvalidUnicodeChars;
-  }
-  Options.FontType = TFontType::Color4;
 }
 
 }  // namespace gsw

@@ -13,6 +13,7 @@
 #include "gswerror.h"
 #include "mtklayout.h"
 #include "readlimit.h"
+#include "sourcefont.h"
 
 namespace gsw {
 
@@ -23,11 +24,11 @@ enum class TOptionsSource { None, Block, FileName };
 
 struct TImportedOptions {
   TOptionsSource Source = TOptionsSource::None;  // None: nothing to import
+  // The source font found. Its face stands only when HasFace, its size only when HasSize;
+  // its style always (no style found: none).
+  TSourceFont Font{.FaceName = "", .Size = 0};
   bool HasFace = false;
-  std::string Face;
   bool HasSize = false;
-  int Size = 0;
-  bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
   int Outline = 0;
   int SpaceWidth = -1;
   int MinWidth = -1;     // -1: cut off
@@ -107,9 +108,5 @@ struct TRecordedType {
   TFontType Type = TFontType::Color4;
 };
 TRecordedType RecordedFontType(std::optional<TFontType> HeaderType, const TImportedOptions& Imported);
-
-// Puts imported values into Options as the window puts them into its controls: spin
-// values limited to their ranges, the font type back to 4 colours.
-void ApplyImportedOptions(const TImportedOptions& Imported, TGenerationOptions& Options);
 
 }  // namespace gsw

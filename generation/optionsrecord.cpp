@@ -35,14 +35,14 @@ uint8_t ByteOf(const char* What, long long Value) {
 
 std::string BuildOptionsDescription(const TGenerationOptions& Options, int FontHeight) {
   const bool Color4 = Options.FontType == TFontType::Color4;
-  std::string Text = Options.FaceName + " ";
-  const bool Styles[4] = {Options.Bold, Options.Italic, Options.Underline, Options.StrikeOut};
+  std::string Text = Options.Font.FaceName + " ";
+  const uint8_t Styles = StyleBits(Options.Font);
   for (size_t I = 0; I < StyleNames.size(); ++I)
-    if (Styles[I]) {
+    if (Styles & (1u << I)) {
       Text += StyleNames[I];
       Text += " ";
     }
-  Text += std::to_string(Options.Size);
+  Text += std::to_string(Options.Font.Size);
   Text += " [" + std::to_string(FontHeight) + " pix]";
   AppendPart(Text, "Spc", Options.SpaceWidth);
 
@@ -60,20 +60,16 @@ std::string BuildOptionsDescription(const TGenerationOptions& Options, int FontH
 
 TByteArray BuildOptionsBlock(const TGenerationOptions& Options) {
   // Everything is checked before the block is built, so a failure leaves nothing half made.
-  const uint8_t Size = ByteOf("font size", Options.Size);
+  const uint8_t Size = ByteOf("font size", Options.Font.Size);
   const uint8_t Outline = ByteOf("outline width", Options.Outline);
   const uint8_t MinWidth = ByteOf("minimum width", Options.MinWidth);
   const uint8_t SpaceWidth = ByteOf("space width", Options.SpaceWidth);
   const uint8_t RightMargin = ByteOf("right margin", Options.RightMargin);
   const uint8_t TopCut = ByteOf("top cut", Options.TopCut);
   const uint8_t BottomCut = ByteOf("bottom cut", Options.BottomCut);
-  const uint8_t FaceLength = ByteOf("face name length", static_cast<long long>(Options.FaceName.size()));
-
-  uint8_t Style = 0;
-  if (Options.Bold) Style |= 0x01;
-  if (Options.Italic) Style |= 0x02;
-  if (Options.Underline) Style |= 0x04;
-  if (Options.StrikeOut) Style |= 0x08;
+  const std::string& Face = Options.Font.FaceName;
+  const uint8_t FaceLength = ByteOf("face name length", static_cast<long long>(Face.size()));
+  const uint8_t Style = StyleBits(Options.Font);
 
   uint8_t Flags = 0;
   if (Options.ExtraNarrow) Flags |= 0x01;
@@ -93,7 +89,7 @@ TByteArray BuildOptionsBlock(const TGenerationOptions& Options) {
   const uint8_t Record[10] = {1, Size, Style, Outline, Flags, MinWidth, SpaceWidth, RightMargin, TopCut, BottomCut};
   Block.insert(Block.end(), Record, Record + 10);
   Block.push_back(FaceLength);
-  Block.insert(Block.end(), Options.FaceName.begin(), Options.FaceName.end());
+  Block.insert(Block.end(), Face.begin(), Face.end());
   Block.push_back(']');
   return Block;
 }

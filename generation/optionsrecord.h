@@ -11,7 +11,7 @@
 namespace gsw {
 
 inline constexpr const char* OptionsMarker = "FONT_INFO";
-inline constexpr std::array<const char*, 4> StyleNames = {"Bold", "Italic", "Underline", "StrikeOut"};
+inline constexpr std::array<const char*, StyleCount> StyleNames = {"Bold", "Italic", "Underline", "StrikeOut"};
 
 // For example "Kestrel Sans Bold 16 [19 pix] [Spc 8] [Outline 1] [CutLR MinWidth 2] [4Color VarW]".
 // FontHeight is the last run's height.

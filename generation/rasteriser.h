@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sourcefont.h"
 #include "tbitmap.h"
 
 namespace gsw {
@@ -18,16 +19,8 @@ struct TUnicodeRange {
   bool operator==(const TUnicodeRange&) const = default;
 };
 
-// A font as the font dialog describes it.
-struct TRasterFont {
-  std::string FaceName;
-  int Size = 16;  // points; the pixel em size is round(Size * 96 / 72)
-  bool Bold = false;
-  bool Italic = false;
-  bool Underline = false;
-  bool StrikeOut = false;
-  bool operator==(const TRasterFont&) const = default;
-};
+// The font the rasteriser draws with is the source font itself.
+using TRasterFont = TSourceFont;
 
 struct TTextExtent {
   int Width = 0;   // advance in whole pixels

@@ -101,7 +101,7 @@ const QString AllFiles = QStringLiteral("All Files (*.*)|*.*");
 
 }  // namespace
 
-TFontToolsPage::TFontToolsPage(IFontToolsHost& Host, QWidget* Parent) : QWidget(Parent), Host(Host) {
+TFontToolsPage::TFontToolsPage(IFontToolsHost& PageHost, QWidget* Parent) : QWidget(Parent), Host(PageHost) {
   setObjectName(QStringLiteral("ToolsPage"));
   CreateControls();
   PlaceControls();

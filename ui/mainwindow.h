@@ -1,44 +1,32 @@
 #pragma once
-// The program's one window: the "Font Creation" and "Font Tools" pages, the font view and
-// the status bar. It owns the current font, the conversion table state and the controls
-// with their rules; the core does every decoding and rendering.
+// The program's one window: the "Font Creation" and "Font Tools" pages, the font view
+// below them and the status bar, tied together by the repaint cycle. It owns the current
+// font, the conversion table and the generator; the pages own their controls and rules,
+// and the core does every decoding and rendering.
 
 #include <QMainWindow>
 #include <QStringList>
-#include <array>
 #include <functional>
-#include <map>
 #include <memory>
-#include <vector>
 
 #include "conversiontable.h"
 #include "dialogs.h"
+#include "fontcreationhost.h"
 #include "fontgenerator.h"
 #include "fonttoolshost.h"
-#include "generationoptions.h"
 #include "mtkfont.h"
-#include "optionsimport.h"
-#include "rasteriser.h"
-#include "spinedit.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QProgressBar;
 class QSplitter;
 class QTabWidget;
-class QToolButton;
 
 namespace gsw::ui {
 
-class TFaceComboBox;
+class TFontCreationPage;
+class TFontToolsPage;
 class TFontView;
 
-// The generation font: what the font dialog chooses; the rasteriser's font record.
-using TGenerationFont = TRasterFont;
-
-class TfrmMain : public QMainWindow, public IFontToolsHost {
+class TfrmMain : public QMainWindow, public IFontCreationHost, public IFontToolsHost {
   Q_OBJECT
 
  public:
@@ -50,173 +38,87 @@ class TfrmMain : public QMainWindow, public IFontToolsHost {
   explicit TfrmMain(std::unique_ptr<IDialogs> Dialogs = nullptr, QWidget* Parent = nullptr);
   ~TfrmMain() override;
 
-  // --- what the Font Tools page needs ---
-  TMtkFont& CurrentFont() override { return Font; }
+  // The conversion tables tried when the window is first shown, the first that exists
+  // loaded: by default the one beside the program, then the installed one.
+  void SetStartupTableFiles(const QStringList& Files) { FStartupTableFiles = Files; }
+
+  // --- the repaint cycle ---
+  // Regenerates when an input changed, then draws the view; nothing while paint is off,
+  // with no glyphs to show or no preset selected.
+  void FormPaint() override;
+  void GenerateFont() override;
+  // Lays the view out again when it changed, and shows it.
+  void DrawFontView() override;
+
+  // --- the pages' view of the window ---
+  TMtkFont& CurrentFont() override { return FFont; }
   IDialogs& Dialogs() override { return *FDialogs; }
+  TConversionTable& Table() override { return FTable; }
+  const TRunStatistics& LastRun() const override { return FLastRun; }
+  void SetFontChanged(bool Changed) override;
+  void MarkViewChanged() override { FViewChanged = true; }
+  void SetPaintEnabled(bool Enabled) override { FPaintEnabled = Enabled; }
+  void LoadUnicodeRanges() override;
+  void RunCommand(const std::function<void()>& Body) override;
   void FontReplaced() override;
   void ShowToolsPage() override;
   bool PaintEnabled() const override { return FPaintEnabled; }
-  int LastCharIndex() const override { return Table.LastCharIndex; }
+  int LastCharIndex() const override { return FTable.LastCharIndex; }
   bool PresetSelected() const override;
   TFontType FontType() const override;
 
-  // Puts the Font Tools page into tsTools. DrawSampleText runs when that page becomes
-  // active and after every resize while it shows.
-  void InstallToolsPage(QWidget* Page, std::function<void()> DrawSampleText);
+  // --- read by tests and benchmarks ---
+  bool FontChanged() const { return FFontChanged; }
+  bool ViewChanged() const { return FViewChanged; }
+  // Generation runs started so far (a change should cost one).
+  int GenerationRuns() const { return FGenerationRuns; }
 
-  // --- operations ---
-  void FormShow();
-  void FormPaint();
-  void FormResize();
-  void DrawFontView();
-  void GenerateFont();
-  void LoadUnicodeRanges();
-  void LoadConversionTable(const QString& FileName);
-  void SyncStyleBoxes();
-  // Window client coordinates.
+ protected:
+  void showEvent(QShowEvent* Event) override;
+
+ private:
+  // Building, in mainwindow_build.cpp.
+  void CreateControls();
+  void ConnectControls();
+  void CenterOnScreen();
+
+  // The glyph whose frame holds window point (X, Y), -1 when none.
   int CharIndexAt(int X, int Y) const;
+  // Shows that glyph's code, Unicode value and width in the status bar.
   void FormMouseMove(int X, int Y);
-  // The control values as the core takes them.
-  TGenerationOptions GatherOptions() const;
-  // Puts imported values into the controls; one regeneration at the end.
-  void ApplyImportedOptions(const TImportedOptions& Imported);
-
-  // --- handlers ---
-  void cmbPresetsChange();
-  void btnOpenTableClick();
-  void cmbFonTypeChange();
-  void btnSaveFonClick();
-  void cmbFontChange();
-  void btnFontClick();
-  void seFontSizeChange();
-  void cbBoldClick();
-  void cbItalicClick();
-  void seOutlineChange();
-  void cbExtraNarrowClick();
-  void cbRightMarginClick();
-  void cbTopCutClick();
-  void cbBottomCutClick();
-  void seMinWidthChange();
-  void seRightMarginChange();
-  void seTopCutChange();
-  void seBottomCutChange();
-  void cbBackColor2Click();
-  void cbSameWidthNumbersClick();
-  void cbWidth4Click();
-  void cbDispInvalidUnicodeCharsClick();
-  void btnImportOptionsClick();
+  // Loads the first start-up table that exists.
+  void FormShow();
+  // The view's width changed: lay it out again.
+  void FormResize();
   void pcMainChange();
+  // The tail of every run, also a failed one: rule R4, the progress bar hidden.
+  void EndRun();
 
-  // --- controls (objectName = member name) ---
+  std::unique_ptr<IDialogs> FDialogs;
+  std::unique_ptr<TFontGenerator> FGenerator;
+
   QTabWidget* pcMain = nullptr;
-  QWidget* tsCreation = nullptr;
+  TFontCreationPage* tsCreation = nullptr;
   QWidget* tsTools = nullptr;
+  TFontToolsPage* FToolsPage = nullptr;
   QSplitter* Splitter = nullptr;
   TFontView* FontView = nullptr;
   QLabel* StatusPanel0 = nullptr;
   QLabel* StatusPanel1 = nullptr;
 
-  QGroupBox* gbPreset = nullptr;
-  QComboBox* cmbPresets = nullptr;
-  QToolButton* btnOpenTable = nullptr;
-  QProgressBar* pbFontCreate = nullptr;
-  QGroupBox* gbSaveFon = nullptr;
-  QComboBox* cmbFonType = nullptr;
-  QToolButton* btnSaveFon = nullptr;
-  QGroupBox* gbFont = nullptr;
-  TFaceComboBox* cmbFont = nullptr;
-  QToolButton* btnFont = nullptr;
-  QLabel* Label1 = nullptr;
-  TSpinEdit* seFontSize = nullptr;
-  QCheckBox* cbBold = nullptr;
-  QCheckBox* cbItalic = nullptr;
-  QLabel* Label2 = nullptr;
-  TSpinEdit* seOutline = nullptr;
-  QGroupBox* gbFontOptions = nullptr;
-  QCheckBox* cbExtraNarrow = nullptr;
-  QLabel* Label3 = nullptr;
-  TSpinEdit* seMinWidth = nullptr;
-  QLabel* Label4 = nullptr;
-  TSpinEdit* seSpaceWidth = nullptr;
-  QCheckBox* cbBackColor2 = nullptr;
-  QCheckBox* cbSameWidthNumbers = nullptr;
-  QCheckBox* cbRightMargin = nullptr;
-  TSpinEdit* seRightMargin = nullptr;
-  QCheckBox* cbWidth4 = nullptr;
-  QCheckBox* cbTopCut = nullptr;
-  TSpinEdit* seTopCut = nullptr;
-  QCheckBox* cbBottomCut = nullptr;
-  TSpinEdit* seBottomCut = nullptr;
-  QCheckBox* cbDispInvalidUnicodeChars = nullptr;
-  QLabel* Label5 = nullptr;
-  QToolButton* btnImportOptions = nullptr;
-
-  // --- working fields ---
-  bool ViewChanged = true;
-  bool FontChanged = true;
-  // CharToUnicode, LastCharIndex, PresetSections, TableFileName.
-  TConversionTable Table;
-  TMtkFont Font;
-  TGenerationFont GenerationFont;
-  int FontHeight = 0;
-  int MaxCharWidth = 0;
-  int WidestCharIndex = 0;
-  int OutlineWidth = 0;
-  int LastFormWidth = 0;
-  uint16_t DigitWidth = 0;
-  // Tables tried by FormShow, in order: beside the program, then the installed data folder.
-  QStringList StartupTableFiles;
-  // Generation runs started so far (a change should cost one).
-  int GenerationRuns = 0;
-
- protected:
-  void showEvent(QShowEvent* Event) override;
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
-
- private:
-  enum class TAnchor { Left, Stretch, Right };
-  struct TPlacement {
-    QWidget* Widget;
-    QRect Design;
-    TAnchor Anchor;
-  };
-
-  void CreateControls();
-  void PlaceControls();
-  void ConnectControls();
-  // Tab goes down the left column of a group, then down the right one.
-  void SetTabOrder();
-  // The wheel changes a list or spin box only while it has the focus.
-  void GuardWheel();
-  void Place(QWidget* Widget, int Left, int Top, int Width, int Height, TAnchor Anchor = TAnchor::Left);
-  void PlaceLabel(QLabel* Label, int Left, int Top);
-  void FitCaptions(QWidget* Parent);
-  void Reanchor(QWidget* Parent);
-
-  // Every input change goes through here: it also lets a failed run be tried again.
-  void MarkFontChanged();
-  void SetPaintEnabled(bool Enabled) { FPaintEnabled = Enabled; }
-  // Rules R2 to R5: the 4-colour type, width boxes stepping by 1.
-  void SelectColor4();
-  void SetWidthSteps(int Step);
-  void FillPresets();
-  void SelectFace(const QString& Face);
-  QFont QtFontOf(const TGenerationFont& Font) const;
-  void EndRun();
-  // Runs Body; a failure shows its message.
-  void Command(const std::function<void()>& Body);
-  // Runs Body; a failure is dropped.
-  static void IgnoringFailures(const std::function<void()>& Body);
-
-  std::unique_ptr<IDialogs> FDialogs;
-  std::unique_ptr<TFontGenerator> FGenerator;
+  TMtkFont FFont;
+  TConversionTable FTable;
+  TRunStatistics FLastRun;
+  QStringList FStartupTableFiles;
+  bool FViewChanged = true;
+  bool FFontChanged = true;
   bool FPaintEnabled = true;
+  // A failed run is tried again only after an input changed.
   bool FGenerationFailed = false;
   bool FPaintQueued = false;
   bool FShown = false;
-  std::function<void()> FDrawSampleText;
-  std::vector<TPlacement> FPlacements;
-  std::map<QWidget*, int> FDesignWidths;
+  int FLastFormWidth = 0;
+  int FGenerationRuns = 0;
 };
 
 }  // namespace gsw::ui

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clirun.h"
+#include "creationrules.h"
 #include "optionsimport.h"
 #include "mtkfont.h"
 #include "optionsrecord.h"
@@ -34,9 +35,9 @@ const std::string WorkedName = "DejaVu Sans Bold 16 [19 pix] [Spc 8] [Outline 1]
 
 TEST_F(CliOptions, BlockWinsOverTheName) {
   TGenerationOptions Saved;
-  Saved.FaceName = "Kestrel Sans";
-  Saved.Size = 12;
-  Saved.Italic = true;
+  Saved.Font.FaceName = "Kestrel Sans";
+  Saved.Font.Size = 12;
+  Saved.Font.Italic = true;
   Saved.RightMargin = 6;  // unchecked: kept as a value only
   Saved.TopCutOn = true;
   Saved.TopCut = 2;
@@ -144,9 +145,9 @@ TEST_F(CliGenerateOptions, FolderNameBlockAndLike) {
   EXPECT_EQ(First.substr(First.size() - Tail.size()), Tail);
 
   TGenerationOptions Expected;
-  Expected.FaceName = "DejaVu Sans";
-  Expected.Bold = true;
-  Expected.Size = 14;
+  Expected.Font.FaceName = "DejaVu Sans";
+  Expected.Font.Bold = true;
+  Expected.Font.Size = 14;
   Expected.Outline = 1;
   Expected.ExtraNarrow = true;
   Expected.MinWidth = 3;
@@ -166,7 +167,7 @@ TEST_F(CliGenerateOptions, FolderNameBlockAndLike) {
   ASSERT_EQ(Names.size(), 2u);
   const std::string Second = Names[0] == First ? Names[1] : Names[0];
   EXPECT_EQ(Second.rfind("DejaVu Sans Bold 20 [", 0), 0u) << Second;
-  Expected.Size = 20;
+  Expected.Font.Size = 20;
   EXPECT_EQ(BlockOf(Sandbox.Path("out/" + Second)), Expected);
 }
 
@@ -183,9 +184,9 @@ TEST_F(CliGenerateOptions, LikeTakesTheNameWhenThereIsNoBlock) {
            "--options-block"});
   ASSERT_EQ(R.ExitCode, 0) << R.Err;
   TGenerationOptions Expected;
-  Expected.FaceName = "DejaVu Sans";
-  Expected.Size = 12;
-  Expected.Italic = true;
+  Expected.Font.FaceName = "DejaVu Sans";
+  Expected.Font.Size = 12;
+  Expected.Font.Italic = true;
   Expected.Width4 = true;
   Expected.RightMarginOn = true;
   Expected.RightMargin = 2;
@@ -221,7 +222,7 @@ TEST_F(CliGenerateOptions, FontTypeFromTheHeaderOrTheName) {
   R = Run({"generate", "--table", Table, "-o", Sandbox.Path("four.mtf"), "--face", "DejaVu Sans", "--options-block"});
   ASSERT_EQ(R.ExitCode, 0) << R.Err;
   TGenerationOptions Saved;
-  Saved.FaceName = "DejaVu Sans";
+  Saved.Font.FaceName = "DejaVu Sans";
   const TByteArray Block = BuildOptionsBlock(Saved);
   Write("blockonly.bin", "xx" + std::string(Block.begin(), Block.end()));
   Write("DejaVu Sans 16 [19 pix] [Spc 8] [2Color FixW].mtf", "FON");

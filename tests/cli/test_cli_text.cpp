@@ -107,7 +107,7 @@ class CliTextOutput : public ::testing::Test {
 
 TEST_F(CliTextOutput, NothingRawReachesTheTerminal) {
   TGenerationOptions Options;
-  Options.FaceName = Evil;
+  Options.Font.FaceName = Evil;
   const TByteArray Block = BuildOptionsBlock(Options);
   const std::string EvilName = "Kestrel\x1b[31m\x9b 12 [14 pix] [Spc 8].mtf";
   const std::string EvilFont = "font\x1b]0;x\x07.mtf";

@@ -136,7 +136,7 @@ TEST_F(FontGeneratorTest, MissingCharactersStillCountForTheWidest) {
 
 TEST_F(FontGeneratorTest, UnicodeRanges) {
   R->Ranges = {{0x20, 0x7E}, {0xA0, 0xFF}};
-  G->LoadUnicodeRanges(O);
+  G->LoadUnicodeRanges(O.Font);
   EXPECT_EQ(G->UnicodeRanges().size(), 2u);
   EXPECT_TRUE(G->IsCharSupported(0x20));
   EXPECT_TRUE(G->IsCharSupported(0x7E));
@@ -145,7 +145,7 @@ TEST_F(FontGeneratorTest, UnicodeRanges) {
   EXPECT_FALSE(G->IsCharSupported(0x100));
   // A face that reports nothing covers everything.
   R->Ranges.clear();
-  G->LoadUnicodeRanges(O);
+  G->LoadUnicodeRanges(O.Font);
   ASSERT_EQ(G->UnicodeRanges().size(), 1u);
   EXPECT_EQ(G->UnicodeRanges()[0], (TUnicodeRange{0, 0xFFFF}));
   EXPECT_TRUE(G->IsCharSupported(0xFFFF));
@@ -160,7 +160,7 @@ TEST_F(FontGeneratorTest, RangesAreReloadedWhenTheFaceChanges) {
   R->Ranges = {{0x42, 0x42}};
   G->GenerateFont(Font, O, Table);  // same face: the ranges stand
   EXPECT_EQ(Font.GetGlyph(0)->Width(), 0);
-  O.FaceName = "Other";
+  O.Font.FaceName = "Other";
   G->GenerateFont(Font, O, Table);
   EXPECT_EQ(Font.GetGlyph(0)->Width(), 9);
 }

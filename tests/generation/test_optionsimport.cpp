@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "conversiontable.h"
+#include "creationrules.h"
 #include "fontgenerator.h"
 #include "gswerror.h"
 #include "optionsimport.h"
@@ -50,10 +51,10 @@ class TTempDir {
 
 TEST(OptionsImport, BlockIsFoundAnywhereAndTheFirstOneWins) {
   TGenerationOptions First;
-  First.FaceName = "Kestrel Sans";
-  First.Size = 20;
+  First.Font.FaceName = "Kestrel Sans";
+  First.Font.Size = 20;
   TGenerationOptions Second;
-  Second.FaceName = "Other";
+  Second.Font.FaceName = "Other";
   const std::string Contents = "FON\0\x01\x02 junk [Glyphsmithwerk 0.5.3]"s + BlockText(First) +
                                std::string(2, '\0') + BlockText(Second);
   TOptionsRecord Rec{};
@@ -84,14 +85,14 @@ TEST(OptionsImport, BlockCutOffByTheEndReadsZeros) {
   const TImportedOptions Imported = ImportOptionsFromBlock(Rec, Face);
   TGenerationOptions Options;
   ApplyImportedOptions(Imported, Options);
-  EXPECT_EQ(Options.FaceName, "");
-  EXPECT_EQ(Options.Size, 1);  // size 0 shows as 1
+  EXPECT_EQ(Options.Font.FaceName, "");
+  EXPECT_EQ(Options.Font.Size, 1);  // size 0 shows as 1
 
   // The face's length says 12 but only "Kes" is there.
   std::string Cut = BlockText([] {
     TGenerationOptions O;
-    O.FaceName = "Kestrel Sans";
-    O.Size = 16;
+    O.Font.FaceName = "Kestrel Sans";
+    O.Font.Size = 16;
     return O;
   }());
   Cut.resize(24);
@@ -102,8 +103,8 @@ TEST(OptionsImport, BlockCutOffByTheEndReadsZeros) {
 
 TEST(OptionsImport, WorkedExampleThroughTheBlock) {
   TGenerationOptions Saved;
-  Saved.FaceName = "Kestrel Sans";
-  Saved.Bold = true;
+  Saved.Font.FaceName = "Kestrel Sans";
+  Saved.Font.Bold = true;
   Saved.Outline = 1;
   Saved.ExtraNarrow = true;
   Saved.MinWidth = 2;
@@ -130,11 +131,11 @@ TEST(OptionsImport, WorkedExampleThroughTheName) {
   const TImportedOptions Imported = ImportOptionsFromName(WorkedName, Faces);
   EXPECT_EQ(Imported.Source, TOptionsSource::FileName);
   EXPECT_TRUE(Imported.HasFace);
-  EXPECT_EQ(Imported.Face, "Kestrel Sans");
+  EXPECT_EQ(Imported.Font.FaceName, "Kestrel Sans");
   EXPECT_TRUE(Imported.HasSize);
-  EXPECT_EQ(Imported.Size, 16);
-  EXPECT_TRUE(Imported.Bold);
-  EXPECT_FALSE(Imported.Italic || Imported.Underline || Imported.StrikeOut);
+  EXPECT_EQ(Imported.Font.Size, 16);
+  EXPECT_TRUE(Imported.Font.Bold);
+  EXPECT_FALSE(Imported.Font.Italic || Imported.Font.Underline || Imported.Font.StrikeOut);
   EXPECT_EQ(Imported.SpaceWidth, 8);
   EXPECT_EQ(Imported.Outline, 1);
   EXPECT_EQ(Imported.MinWidth, 2);
@@ -146,16 +147,16 @@ TEST(OptionsImport, WorkedExampleThroughTheName) {
   EXPECT_FALSE(Imported.HasBlockFlags);
 
   TGenerationOptions Options;
-  Options.FaceName = "Old Face";
-  Options.Italic = true;
+  Options.Font.FaceName = "Old Face";
+  Options.Font.Italic = true;
   Options.BackColor2 = true;  // the name leaves these two alone
   Options.DispInvalidUnicodeChars = true;
   Options.RightMarginOn = true;
   Options.FontType = TFontType::Color2;
   ApplyImportedOptions(Imported, Options);
   TGenerationOptions Expected;
-  Expected.FaceName = "Kestrel Sans";
-  Expected.Bold = true;
+  Expected.Font.FaceName = "Kestrel Sans";
+  Expected.Font.Bold = true;
   Expected.Outline = 1;
   Expected.ExtraNarrow = true;
   Expected.MinWidth = 2;
@@ -168,23 +169,23 @@ TEST(OptionsImport, NameWithTheFaceNotInstalledKeepsTheOldFace) {
   const TImportedOptions Imported = ImportOptionsFromName(WorkedName, {"DejaVu Sans"});
   EXPECT_EQ(Imported.Source, TOptionsSource::FileName);
   EXPECT_FALSE(Imported.HasFace);
-  EXPECT_EQ(Imported.Size, 16);
-  EXPECT_TRUE(Imported.Bold);
+  EXPECT_EQ(Imported.Font.Size, 16);
+  EXPECT_TRUE(Imported.Font.Bold);
   EXPECT_EQ(Imported.MinWidth, 2);
   TGenerationOptions Options;
-  Options.FaceName = "Old Face";
+  Options.Font.FaceName = "Old Face";
   ApplyImportedOptions(Imported, Options);
-  EXPECT_EQ(Options.FaceName, "Old Face");
-  EXPECT_TRUE(Options.Bold);
-  EXPECT_EQ(Options.Size, 16);
+  EXPECT_EQ(Options.Font.FaceName, "Old Face");
+  EXPECT_TRUE(Options.Font.Bold);
+  EXPECT_EQ(Options.Font.Size, 16);
   EXPECT_TRUE(Options.ExtraNarrow);
 }
 
 TEST(OptionsImport, ShortestTailOfWordsNamingAFaceWins) {
   const std::string Name = "Kestrel Sans Mono 12 [14 pix] [Spc 8] [4Color VarW].mtf";
-  EXPECT_EQ(ImportOptionsFromName(Name, {"Kestrel Sans Mono", "Mono"}).Face, "Mono");
-  EXPECT_EQ(ImportOptionsFromName(Name, {"Kestrel Sans Mono"}).Face, "Kestrel Sans Mono");
-  EXPECT_EQ(ImportOptionsFromName(Name, {"kestrel sans MONO"}).Face, "Kestrel Sans Mono");
+  EXPECT_EQ(ImportOptionsFromName(Name, {"Kestrel Sans Mono", "Mono"}).Font.FaceName, "Mono");
+  EXPECT_EQ(ImportOptionsFromName(Name, {"Kestrel Sans Mono"}).Font.FaceName, "Kestrel Sans Mono");
+  EXPECT_EQ(ImportOptionsFromName(Name, {"kestrel sans MONO"}).Font.FaceName, "Kestrel Sans Mono");
   EXPECT_FALSE(ImportOptionsFromName(Name, {"Sans Mono Kestrel", "Kestrel Sans"}).HasFace);
 }
 
@@ -243,11 +244,11 @@ TEST(OptionsImport, OddNames) {
     }
     EXPECT_EQ(I.HasFace, C.Face != nullptr);
     if (C.Face) {
-      EXPECT_EQ(I.Face, C.Face);
+      EXPECT_EQ(I.Font.FaceName, C.Face);
     }
     EXPECT_EQ(I.HasSize, C.Size != -1);
     if (C.Size != -1) {
-      EXPECT_EQ(I.Size, C.Size);
+      EXPECT_EQ(I.Font.Size, C.Size);
     }
     EXPECT_EQ(I.SpaceWidth, C.SpaceWidth);
     EXPECT_EQ(I.Outline, C.Outline);
@@ -257,7 +258,7 @@ TEST(OptionsImport, OddNames) {
     EXPECT_EQ(I.BottomCut, C.BottomCut);
     EXPECT_EQ(I.SameWidth, C.SameWidth);
     EXPECT_EQ(I.Width4, C.Width4);
-    EXPECT_EQ(I.Bold, C.Bold);
+    EXPECT_EQ(I.Font.Bold, C.Bold);
   }
 }
 
@@ -266,12 +267,12 @@ TEST(OptionsImport, VeryLongNamesAreParsed) {
   for (int I = 0; I < 50000; ++I) ManyWords += "w ";
   const std::string Tail = "12 [14 pix] [Spc 4] " + std::string(100000, 'a') + ".mtf";
   TImportedOptions I = ImportOptionsFromName(ManyWords + "Kestrel Sans " + Tail, Faces);
-  EXPECT_EQ(I.Face, "Kestrel Sans");
+  EXPECT_EQ(I.Font.FaceName, "Kestrel Sans");
   EXPECT_EQ(I.SpaceWidth, 4);
   // The scan runs over every word to the front without finding a face.
   I = ImportOptionsFromName("Kestrel Sans " + ManyWords + Tail, Faces);
   EXPECT_FALSE(I.HasFace);
-  EXPECT_EQ(I.Size, 12);
+  EXPECT_EQ(I.Font.Size, 12);
 }
 
 TEST(OptionsImport, HugeBracketedNumberStopsWithPartialFaceStyleSize) {
@@ -281,9 +282,9 @@ TEST(OptionsImport, HugeBracketedNumberStopsWithPartialFaceStyleSize) {
   } catch (const EOptionsImportError& E) {
     EXPECT_STREQ(E.what(), "'99999999999' is not a valid integer value");
     EXPECT_EQ(E.Partial.Source, TOptionsSource::FileName);
-    EXPECT_EQ(E.Partial.Face, "Kestrel Sans");
-    EXPECT_TRUE(E.Partial.Italic);
-    EXPECT_EQ(E.Partial.Size, 14);
+    EXPECT_EQ(E.Partial.Font.FaceName, "Kestrel Sans");
+    EXPECT_TRUE(E.Partial.Font.Italic);
+    EXPECT_EQ(E.Partial.Font.Size, 14);
   }
   EXPECT_THROW(ImportOptionsFromName("A 1 [2 pix] [Spc 2147483648].mtf", Faces), EOptionsImportError);
 }
@@ -328,7 +329,7 @@ TEST(OptionsImport, ApplyBringsValuesIntoTheSpinRanges) {
   TImportedOptions Imported;
   Imported.Source = TOptionsSource::Block;
   Imported.HasSize = true;
-  Imported.Size = 300;
+  Imported.Font.Size = 300;
   Imported.SpaceWidth = -1;
   Imported.Outline = 255;
   Imported.MinWidth = 200;
@@ -337,7 +338,7 @@ TEST(OptionsImport, ApplyBringsValuesIntoTheSpinRanges) {
   Imported.BottomCut = 0;
   TGenerationOptions Options;
   ApplyImportedOptions(Imported, Options);
-  EXPECT_EQ(Options.Size, 100);
+  EXPECT_EQ(Options.Font.Size, 100);
   EXPECT_EQ(Options.SpaceWidth, 0);
   EXPECT_EQ(Options.Outline, 100);
   EXPECT_TRUE(Options.ExtraNarrow);
@@ -347,23 +348,23 @@ TEST(OptionsImport, ApplyBringsValuesIntoTheSpinRanges) {
   EXPECT_TRUE(Options.BottomCutOn);
   EXPECT_EQ(Options.BottomCut, 0);
 
-  Imported.Size = 0;
+  Imported.Font.Size = 0;
   ApplyImportedOptions(Imported, Options);
-  EXPECT_EQ(Options.Size, 1);
+  EXPECT_EQ(Options.Font.Size, 1);
 }
 
 TEST(OptionsImport, FileUsesItsBlockFirstThenItsName) {
   TTempDir Dir;
   TGenerationOptions Saved;
-  Saved.FaceName = "Liberation Mono";
-  Saved.Size = 30;
-  Saved.Italic = true;
+  Saved.Font.FaceName = "Liberation Mono";
+  Saved.Font.Size = 30;
+  Saved.Font.Italic = true;
   // A block wins over an options description in the name.
   const std::string WithBlock = Dir.Write(WorkedName, "FON....[Glyphsmithwerk 0.5.3]" + BlockText(Saved));
   TImportedOptions Imported = ImportOptions(WithBlock, Faces);
   EXPECT_EQ(Imported.Source, TOptionsSource::Block);
-  EXPECT_EQ(Imported.Face, "Liberation Mono");
-  EXPECT_EQ(Imported.Size, 30);
+  EXPECT_EQ(Imported.Font.FaceName, "Liberation Mono");
+  EXPECT_EQ(Imported.Font.Size, 30);
   TOptionsRecord Rec{};
   std::string Face;
   EXPECT_TRUE(ReadOptionsBlock(WithBlock, Rec, Face));
@@ -371,7 +372,7 @@ TEST(OptionsImport, FileUsesItsBlockFirstThenItsName) {
   const std::string WithoutBlock = Dir.Write(WorkedName, "FON....[Glyphsmithwerk 0.5.3]");
   Imported = ImportOptions(WithoutBlock, Faces);
   EXPECT_EQ(Imported.Source, TOptionsSource::FileName);
-  EXPECT_EQ(Imported.Face, "Kestrel Sans");
+  EXPECT_EQ(Imported.Font.FaceName, "Kestrel Sans");
 
   // The folder's name takes no part.
   fs::create_directories(Dir.Path / "Kestrel Sans 9 [9 pix]");
@@ -384,7 +385,7 @@ TEST(OptionsImport, FileUsesItsBlockFirstThenItsName) {
 
 TEST(OptionsImport, TwoColourNameComesBackAsFourColourWithoutTheCut) {
   TGenerationOptions Saved;
-  Saved.FaceName = "Kestrel Sans";
+  Saved.Font.FaceName = "Kestrel Sans";
   Saved.FontType = TFontType::Color2;
   Saved.ExtraNarrow = true;
   Saved.MinWidth = 12;
@@ -416,7 +417,7 @@ TEST(OptionsImport, RecordedFontType) {
   for (const auto& Case : Headers) EXPECT_EQ(MtkHeaderFontType(Case.Contents), Case.Header) << Case.Contents;
 
   TGenerationOptions Saved;
-  Saved.FaceName = "Kestrel Sans";
+  Saved.Font.FaceName = "Kestrel Sans";
   const TImportedOptions Four = ImportOptionsFromName(BuildOptionsDescription(Saved, 17) + ".mtf", Faces);
   Saved.FontType = TFontType::Color2;
   const TImportedOptions Two = ImportOptionsFromName(BuildOptionsDescription(Saved, 17) + ".mtf", Faces);
@@ -462,9 +463,9 @@ class OptionsRoundTrip : public ::testing::Test {
   void SetUp() override {
     LoadConversionTable(Table, Dir.Write("table.ini", "[1]\nDescription=ASCII\nMAX=0x7E\n"));
     LoadPreset(Table, 1);
-    Saved.FaceName = "DejaVu Sans";
-    Saved.Size = 14;
-    Saved.Bold = true;
+    Saved.Font.FaceName = "DejaVu Sans";
+    Saved.Font.Size = 14;
+    Saved.Font.Bold = true;
     Saved.Outline = 1;
     Saved.ExtraNarrow = true;
     Saved.MinWidth = 3;

@@ -12,9 +12,9 @@ namespace {
 // Kestrel Sans, bold, 16 points, space 8, outline 1, cut with min width 2, 4 colours.
 TGenerationOptions KestrelBold() {
   TGenerationOptions Options;
-  Options.FaceName = "Kestrel Sans";
-  Options.Size = 16;
-  Options.Bold = true;
+  Options.Font.FaceName = "Kestrel Sans";
+  Options.Font.Size = 16;
+  Options.Font.Bold = true;
   Options.SpaceWidth = 8;
   Options.Outline = 1;
   Options.ExtraNarrow = true;
@@ -45,7 +45,7 @@ TEST(OptionsRecord, WorkedExampleBlockBytes) {
 
 TEST(OptionsRecord, TwoColourLeavesTheCutOutButKeepsItsFlag) {
   TGenerationOptions Options = KestrelBold();
-  Options.Bold = false;
+  Options.Font.Bold = false;
   Options.Outline = 0;  // the 2-colour type sets the outline to 0 and checks the cut
   Options.FontType = TFontType::Color2;
   EXPECT_EQ(BuildOptionsDescription(Options, 17), "Kestrel Sans 16 [17 pix] [Spc 8] [2Color FixW]");
@@ -72,12 +72,12 @@ TEST(OptionsRecord, StylesInBitOrder) {
   };
   for (const TCase& C : Cases) {
     TGenerationOptions Options;
-    Options.FaceName = "Face";
-    Options.Size = 12;
-    Options.Bold = C.Bold;
-    Options.Italic = C.Italic;
-    Options.Underline = C.Underline;
-    Options.StrikeOut = C.StrikeOut;
+    Options.Font.FaceName = "Face";
+    Options.Font.Size = 12;
+    Options.Font.Bold = C.Bold;
+    Options.Font.Italic = C.Italic;
+    Options.Font.Underline = C.Underline;
+    Options.Font.StrikeOut = C.StrikeOut;
     const std::string Description = BuildOptionsDescription(Options, 15);
     EXPECT_EQ(Description.rfind(C.Prefix, 0), 0u) << Description;
     EXPECT_EQ(BuildOptionsBlock(Options)[12], C.Bits) << C.Prefix;
@@ -86,8 +86,8 @@ TEST(OptionsRecord, StylesInBitOrder) {
 
 TEST(OptionsRecord, EveryOptionInOrderAndEveryFlag) {
   TGenerationOptions Options;
-  Options.FaceName = "Kestrel Sans";
-  Options.Size = 16;
+  Options.Font.FaceName = "Kestrel Sans";
+  Options.Font.Size = 16;
   Options.Outline = 2;
   Options.ExtraNarrow = true;
   Options.MinWidth = 3;
@@ -111,7 +111,7 @@ TEST(OptionsRecord, EveryOptionInOrderAndEveryFlag) {
 
 TEST(OptionsRecord, UncheckedOptionsKeepTheirValuesInTheBlockOnly) {
   TGenerationOptions Options;
-  Options.FaceName = "Kestrel Sans";
+  Options.Font.FaceName = "Kestrel Sans";
   Options.MinWidth = 9;
   Options.RightMargin = 7;
   Options.TopCut = 3;
@@ -123,15 +123,15 @@ TEST(OptionsRecord, UncheckedOptionsKeepTheirValuesInTheBlockOnly) {
 
 TEST(OptionsRecord, BlockLengthFollowsTheFaceName) {
   TGenerationOptions Options;
-  Options.FaceName = std::string(31, 'F');
+  Options.Font.FaceName = std::string(31, 'F');
   const TByteArray Block = BuildOptionsBlock(Options);
   ASSERT_EQ(Block.size(), 53u);
   EXPECT_EQ(Block[20], 31);
   EXPECT_EQ(Block[52], ']');
 
-  Options.FaceName = std::string(255, 'F');
+  Options.Font.FaceName = std::string(255, 'F');
   EXPECT_EQ(BuildOptionsBlock(Options).size(), 277u);
-  Options.FaceName.clear();
+  Options.Font.FaceName.clear();
   EXPECT_EQ(BuildOptionsBlock(Options).size(), 22u);
 }
 
@@ -141,15 +141,15 @@ TEST(OptionsRecord, ValueOutsideAByteIsRefusedNamingIt) {
     const char* Named;
   };
   const TCase Cases[] = {
-      {[](TGenerationOptions& O) { O.Size = 256; }, "256"},
-      {[](TGenerationOptions& O) { O.Size = 1000; }, "1000"},
+      {[](TGenerationOptions& O) { O.Font.Size = 256; }, "256"},
+      {[](TGenerationOptions& O) { O.Font.Size = 1000; }, "1000"},
       {[](TGenerationOptions& O) { O.Outline = 256; }, "256"},
       {[](TGenerationOptions& O) { O.MinWidth = -1; }, "-1"},
       {[](TGenerationOptions& O) { O.SpaceWidth = 300; }, "300"},
       {[](TGenerationOptions& O) { O.RightMargin = 256; }, "256"},
       {[](TGenerationOptions& O) { O.TopCut = 256; }, "256"},
       {[](TGenerationOptions& O) { O.BottomCut = -5; }, "-5"},
-      {[](TGenerationOptions& O) { O.FaceName = std::string(256, 'F'); }, "256"},
+      {[](TGenerationOptions& O) { O.Font.FaceName = std::string(256, 'F'); }, "256"},
   };
   for (const TCase& C : Cases) {
     TGenerationOptions Options;
@@ -162,6 +162,6 @@ TEST(OptionsRecord, ValueOutsideAByteIsRefusedNamingIt) {
     }
   }
   TGenerationOptions Limit;
-  Limit.Size = 255;
+  Limit.Font.Size = 255;
   EXPECT_EQ(BuildOptionsBlock(Limit)[11], 255);
 }

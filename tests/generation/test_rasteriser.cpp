@@ -238,8 +238,8 @@ TEST(FontGeneratorReal, WholeRunStatisticsAndDeterminism) {
   Table.CharToUnicode[0x80] = 0x4E2D;  // the face lacks it
   Table.LastCharIndex = 0xFF;
   TGenerationOptions O;
-  O.FaceName = "DejaVu Sans";
-  O.Size = 12;
+  O.Font.FaceName = "DejaVu Sans";
+  O.Font.Size = 12;
 
   TFontGenerator G;
   TMtkFont Font;
@@ -283,8 +283,8 @@ TEST(FontGeneratorReal, HeightAboveTheByteIsARangeError) {
   Table.CharToUnicode[1] = 'B';
   Table.LastCharIndex = 1;
   TGenerationOptions O;
-  O.FaceName = "DejaVu Sans";
-  O.Size = 200;
+  O.Font.FaceName = "DejaVu Sans";
+  O.Font.Size = 200;
   TFontGenerator G;
   TMtkFont Font;
   try {

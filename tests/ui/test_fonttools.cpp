@@ -19,10 +19,12 @@
 
 #include "fonttoolspage.h"
 #include "mainwindow.h"
+#include "windowparts.h"
 #include "textfile.h"
 
 using namespace gsw;
 using namespace gsw::ui;
+using namespace gsw::ui::test;
 
 namespace {
 
@@ -511,26 +513,18 @@ class TestFontTools : public QObject {
     TfrmMain Window(std::move(Owned));
     Window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Window));
-    Window.LoadConversionTable(QStringLiteral(GSW_SOURCE_DIR "/resources/glyphsmithwerk.ini"));
+    CreationPage(Window)->LoadConversionTable(QStringLiteral(GSW_SOURCE_DIR "/resources/glyphsmithwerk.ini"));
     auto* Page = Window.findChild<TFontToolsPage*>();
     QVERIFY(Page);
     QVERIFY(QFile::exists(QStringLiteral(":/icons/openmtf.png")));
 
-    auto UnderPointer = [&](int Code) {
-      for (int Y = 0; Y < Window.height(); ++Y)
-        for (int X = 0; X < Window.width(); ++X)
-          if (Window.CharIndexAt(X, Y) == Code) {
-            Window.FormMouseMove(X, Y);
-            return Window.StatusPanel1->text();
-          }
-      return QString();
-    };
+    auto UnderPointer = [&](int Code) { return PointAt(Window, InsideGlyph(Window, Code)); };
     QVERIFY2(UnderPointer(65).contains(QStringLiteral("Unicode = 65 (0x0041)")), qPrintable(UnderPointer(65)));
 
     TFakeHost Source;
     BuildSmallFont(Source.Font, 100);
     Source.Font.SaveToFile(Std(Path("view.mtf")), CreatorTag, {});
-    Window.pcMain->setCurrentWidget(Window.tsTools);
+    Tabs(Window)->setCurrentWidget(ToolsTab(Window));
     Dlg.Answer = Path("view.mtf");
     Page->btnOpenMTFClick();
     QCOMPARE(Window.LastCharIndex(), 99);
@@ -545,15 +539,15 @@ class TestFontTools : public QObject {
     TfrmMain Window(std::make_unique<TFakeDialogs>());
     Window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Window));
-    Window.LoadConversionTable(QStringLiteral(GSW_SOURCE_DIR "/resources/glyphsmithwerk.ini"));
+    CreationPage(Window)->LoadConversionTable(QStringLiteral(GSW_SOURCE_DIR "/resources/glyphsmithwerk.ini"));
     auto* Page = Window.findChild<TFontToolsPage*>();
-    Window.pcMain->setCurrentWidget(Window.tsTools);
+    Tabs(Window)->setCurrentWidget(ToolsTab(Window));
     const QSize Before = Page->imgSampleText->size();
     QCOMPARE(Page->SamplePicture().size(), Before);
-    QList<int> Sizes = Window.Splitter->sizes();
+    QList<int> Sizes = Splitter(Window)->sizes();
     Sizes[0] += 20;
     Sizes[1] -= 20;
-    Window.Splitter->setSizes(Sizes);
+    Splitter(Window)->setSizes(Sizes);
     QTRY_COMPARE(Page->imgSampleText->size(), Before + QSize(0, 20));
     QCOMPARE(Page->SamplePicture().size(), Before + QSize(0, 20));
     QCOMPARE(Page->lblSampleTextWinInfo->text(),

@@ -23,13 +23,13 @@
 
 #include "facecombobox.h"
 #include "fontgenerator.h"
-#include "fontview.h"
-#include "mainwindow.h"
-#include "qtdialogs.h"
 #include "optionsrecord.h"
+#include "qtdialogs.h"
+#include "windowparts.h"
 
 using namespace gsw;
 using namespace gsw::ui;
+using namespace gsw::ui::test;
 
 namespace {
 
@@ -95,19 +95,21 @@ class TestMainWindow : public QObject {
   std::unique_ptr<TfrmMain> W;
   TFakeDialogs* Dlg = nullptr;
 
+  TFontCreationPage* Page() const { return CreationPage(*W); }
+
   // A shown window in DejaVu Sans; with Table, the test table loaded (preset 1 applied).
   void Open(bool Table) {
     auto Dialogs = std::make_unique<TFakeDialogs>();
     Dlg = Dialogs.get();
     W = std::make_unique<TfrmMain>(std::move(Dialogs));
-    W->StartupTableFiles.clear();
+    W->SetStartupTableFiles({});
     W->show();
     QVERIFY(QTest::qWaitForWindowExposed(W.get()));
     QCoreApplication::processEvents();
-    W->cmbFont->setCurrentIndex(W->cmbFont->IndexOfFace(QStringLiteral("DejaVu Sans")));
-    QVERIFY(W->cmbFont->currentIndex() >= 0);
-    W->cmbFontChange();
-    if (Table) W->LoadConversionTable(TablePath);
+    Page()->cmbFont->setCurrentIndex(Page()->cmbFont->IndexOfFace(QStringLiteral("DejaVu Sans")));
+    QVERIFY(Page()->cmbFont->currentIndex() >= 0);
+    Page()->cmbFontChange();
+    if (Table) Page()->LoadConversionTable(TablePath);
   }
 
   // A font of Count glyphs, each Width x Height, as an open command leaves it.
@@ -124,13 +126,13 @@ class TestMainWindow : public QObject {
 
   // As the user picks a type: the list changes, then its handler runs.
   void PickType(int Index) {
-    W->cmbFonType->setCurrentIndex(Index);
-    Q_EMIT W->cmbFonType->activated(Index);
+    Page()->cmbFonType->setCurrentIndex(Index);
+    Q_EMIT Page()->cmbFonType->activated(Index);
   }
 
   QPoint ViewOrigin() const {
-    return QPoint(W->FontView->mapTo(W.get(), QPoint(0, 0)).x(),
-                  W->pcMain->mapTo(W.get(), QPoint(0, 0)).y() + W->pcMain->height());
+    return QPoint(View(*W)->mapTo(W.get(), QPoint(0, 0)).x(),
+                  Tabs(*W)->mapTo(W.get(), QPoint(0, 0)).y() + Tabs(*W)->height());
   }
 
  private Q_SLOTS:
@@ -145,19 +147,19 @@ class TestMainWindow : public QObject {
     Open(false);
     QCOMPARE(W->windowTitle(), QStringLiteral("Glyphsmithwerk 0.5.3 by Quillby"));
     QCOMPARE(W->size(), QSize(748, 511));
-    QCOMPARE(W->pcMain->count(), 2);
-    QCOMPARE(W->pcMain->tabText(0), QStringLiteral("Font Creation"));
-    QCOMPARE(W->pcMain->tabText(1), QStringLiteral("Font Tools"));
-    QCOMPARE(W->pcMain->currentIndex(), 0);
-    QCOMPARE(W->pcMain->height(), 230);
-    QCOMPARE(W->Splitter->handleWidth(), 2);
-    QCOMPARE(W->StatusPanel0->width(), 250);
-    QCOMPARE(W->cmbFonType->count(), 2);
-    QCOMPARE(W->cmbFonType->itemText(0), QStringLiteral("4 color compressed, variable width"));
-    QCOMPARE(W->cmbFonType->itemText(1), QStringLiteral("2 color uncompressed, fix width"));
-    QCOMPARE(W->cmbFonType->currentIndex(), 0);
-    QVERIFY(W->pbFontCreate->isHidden());
-    QCOMPARE(W->cmbPresets->count(), 0);
+    QCOMPARE(Tabs(*W)->count(), 2);
+    QCOMPARE(Tabs(*W)->tabText(0), QStringLiteral("Font Creation"));
+    QCOMPARE(Tabs(*W)->tabText(1), QStringLiteral("Font Tools"));
+    QCOMPARE(Tabs(*W)->currentIndex(), 0);
+    QCOMPARE(Tabs(*W)->height(), 230);
+    QCOMPARE(Splitter(*W)->handleWidth(), 2);
+    QCOMPARE(StatusPanel(*W, 0)->width(), 250);
+    QCOMPARE(Page()->cmbFonType->count(), 2);
+    QCOMPARE(Page()->cmbFonType->itemText(0), QStringLiteral("4 color compressed, variable width"));
+    QCOMPARE(Page()->cmbFonType->itemText(1), QStringLiteral("2 color uncompressed, fix width"));
+    QCOMPARE(Page()->cmbFonType->currentIndex(), 0);
+    QVERIFY(Page()->pbFontCreate->isHidden());
+    QCOMPARE(Page()->cmbPresets->count(), 0);
 
     struct TSpin {
       const char* Name;
@@ -206,9 +208,9 @@ class TestMainWindow : public QObject {
     auto Dialogs = std::make_unique<TFakeDialogs>();
     TfrmMain Window(std::move(Dialogs));
     const QString Face = QString::fromStdString(ResolveFace("Tahoma"));
-    QCOMPARE(QString::fromStdString(Window.GenerationFont.FaceName), Face);
-    QCOMPARE(Window.cmbFont->currentText(), Face);
-    QCOMPARE(Window.GenerationFont.Size, 16);
+    QCOMPARE(QString::fromStdString(CreationPage(Window)->GenerationFont().FaceName), Face);
+    QCOMPARE(CreationPage(Window)->cmbFont->currentText(), Face);
+    QCOMPARE(CreationPage(Window)->GenerationFont().Size, 16);
   }
 
   void PlacementAndAnchors() {
@@ -230,18 +232,18 @@ class TestMainWindow : public QObject {
     }
     W->resize(848, 511);
     QCoreApplication::processEvents();
-    QCOMPARE(W->gbPreset->geometry(), QRect(8, 6, 573, 50));
-    QCOMPARE(W->cmbPresets->geometry(), QRect(9, 18, 527, 21));
-    QCOMPARE(W->btnOpenTable->geometry(), QRect(539, 14, 28, 28));
-    QCOMPARE(W->gbSaveFon->geometry(), QRect(588, 6, 237, 50));
-    QCOMPARE(W->gbFont->geometry(), QRect(8, 60, 336, 84));
+    QCOMPARE(Page()->gbPreset->geometry(), QRect(8, 6, 573, 50));
+    QCOMPARE(Page()->cmbPresets->geometry(), QRect(9, 18, 527, 21));
+    QCOMPARE(Page()->btnOpenTable->geometry(), QRect(539, 14, 28, 28));
+    QCOMPARE(Page()->gbSaveFon->geometry(), QRect(588, 6, 237, 50));
+    QCOMPARE(Page()->gbFont->geometry(), QRect(8, 60, 336, 84));
   }
 
   // Every caption shows whole without running into its neighbour, and every control of a
   // group box lies inside the frame, below the caption that sits on the frame's top line.
   void CaptionsFitAndGroupBoxesHoldTheirControls() {
     Open(false);
-    for (QGroupBox* Box : W->tsCreation->findChildren<QGroupBox*>()) {
+    for (QGroupBox* Box : Page()->findChildren<QGroupBox*>()) {
       QStyleOptionGroupBox Opt;
       Opt.initFrom(Box);
       Opt.text = Box->title();
@@ -258,7 +260,7 @@ class TestMainWindow : public QObject {
         QVERIFY2(Child->y() > Label.bottom(), qPrintable(Name));
       }
     }
-    const QList<QWidget*> Captions = W->tsCreation->findChildren<QWidget*>();
+    const QList<QWidget*> Captions = Page()->findChildren<QWidget*>();
     for (QWidget* Caption : Captions) {
       if (!qobject_cast<QCheckBox*>(Caption) && !qobject_cast<QLabel*>(Caption)) continue;
       QVERIFY2(Caption->width() >= Caption->sizeHint().width(), qPrintable(Caption->objectName()));
@@ -269,98 +271,98 @@ class TestMainWindow : public QObject {
     }
     // The closed type list shows its longest item whole.
     QStyleOptionComboBox Opt;
-    Opt.initFrom(W->cmbFonType);
+    Opt.initFrom(Page()->cmbFonType);
     Opt.editable = false;
-    const QRect Field = W->cmbFonType->style()->subControlRect(QStyle::CC_ComboBox, &Opt,
-                                                                QStyle::SC_ComboBoxEditField, W->cmbFonType);
-    for (int I = 0; I < W->cmbFonType->count(); ++I)
-      QVERIFY(W->cmbFonType->fontMetrics().horizontalAdvance(W->cmbFonType->itemText(I)) <= Field.width());
+    const QRect Field = Page()->cmbFonType->style()->subControlRect(QStyle::CC_ComboBox, &Opt,
+                                                                QStyle::SC_ComboBoxEditField, Page()->cmbFonType);
+    for (int I = 0; I < Page()->cmbFonType->count(); ++I)
+      QVERIFY(Page()->cmbFonType->fontMetrics().horizontalAdvance(Page()->cmbFonType->itemText(I)) <= Field.width());
   }
 
   void WithoutTableNothingIsGenerated() {
     Open(false);
-    W->cbBold->setChecked(true);
-    W->seOutline->setValue(2);
-    W->btnSaveFon->click();
-    QCOMPARE(W->GenerationRuns, 0);
+    Page()->cbBold->setChecked(true);
+    Page()->seOutline->setValue(2);
+    Page()->btnSaveFon->click();
+    QCOMPARE(W->GenerationRuns(), 0);
     QVERIFY(Dlg->Requests.isEmpty());
     QCOMPARE(W->CurrentFont().Count(), 0);
   }
 
   void LoadingATableGeneratesTheFirstPreset() {
     Open(true);
-    QCOMPARE(W->cmbPresets->count(), 3);
-    QCOMPARE(W->cmbPresets->itemText(2), QStringLiteral("Western"));
-    QCOMPARE(W->cmbPresets->currentIndex(), 0);
-    QCOMPARE(W->GenerationRuns, 1);
+    QCOMPARE(Page()->cmbPresets->count(), 3);
+    QCOMPARE(Page()->cmbPresets->itemText(2), QStringLiteral("Western"));
+    QCOMPARE(Page()->cmbPresets->currentIndex(), 0);
+    QCOMPARE(W->GenerationRuns(), 1);
     QCOMPARE(W->LastCharIndex(), 0x7E);
     QCOMPARE(W->CurrentFont().Count(), 0x7F);
-    QCOMPARE(W->FontView->LaidOutCount(), 0x7F);
-    QCOMPARE(W->StatusPanel0->text(),
-             QString::asprintf("Font: Max Width = %d (Char %d), Height = %d", W->MaxCharWidth, W->WidestCharIndex,
-                               W->FontHeight));
-    QVERIFY(W->FontHeight > 10);
-    QVERIFY(!W->FontChanged);
-    QVERIFY(!W->ViewChanged);
+    QCOMPARE(View(*W)->LaidOutCount(), 0x7F);
+    QCOMPARE(StatusPanel(*W, 0)->text(),
+             QString::asprintf("Font: Max Width = %d (Char %d), Height = %d", W->LastRun().MaxCharWidth, W->LastRun().WidestCharIndex,
+                               W->LastRun().FontHeight));
+    QVERIFY(W->LastRun().FontHeight > 10);
+    QVERIFY(!W->FontChanged());
+    QVERIFY(!W->ViewChanged());
   }
 
   void OneRegenerationPerChangeAndNonePerRepaint() {
     Open(true);
     const std::function<void()> Changes[] = {
-        [&] { W->cbBold->setChecked(true); },        [&] { W->cbItalic->setChecked(true); },
-        [&] { W->seFontSize->setValue(12); },        [&] { W->seOutline->setValue(1); },
-        [&] { W->cbExtraNarrow->setChecked(true); }, [&] { W->seMinWidth->setValue(6); },
-        [&] { W->seSpaceWidth->setValue(5); },       [&] { W->cbSameWidthNumbers->setChecked(true); },
-        [&] { W->cbRightMargin->setChecked(true); }, [&] { W->seRightMargin->setValue(3); },
-        [&] { W->cbWidth4->setChecked(true); },      [&] { W->cbTopCut->setChecked(true); },
-        [&] { W->cbBottomCut->setChecked(true); },   [&] { W->cbBackColor2->setChecked(true); },
-        [&] { W->cbDispInvalidUnicodeChars->setChecked(true); }};
-    int Runs = W->GenerationRuns;
+        [&] { Page()->cbBold->setChecked(true); },        [&] { Page()->cbItalic->setChecked(true); },
+        [&] { Page()->seFontSize->setValue(12); },        [&] { Page()->seOutline->setValue(1); },
+        [&] { Page()->cbExtraNarrow->setChecked(true); }, [&] { Page()->seMinWidth->setValue(6); },
+        [&] { Page()->seSpaceWidth->setValue(5); },       [&] { Page()->cbSameWidthNumbers->setChecked(true); },
+        [&] { Page()->cbRightMargin->setChecked(true); }, [&] { Page()->seRightMargin->setValue(3); },
+        [&] { Page()->cbWidth4->setChecked(true); },      [&] { Page()->cbTopCut->setChecked(true); },
+        [&] { Page()->cbBottomCut->setChecked(true); },   [&] { Page()->cbBackColor2->setChecked(true); },
+        [&] { Page()->cbDispInvalidUnicodeChars->setChecked(true); }};
+    int Runs = W->GenerationRuns();
     for (const auto& Change : Changes) {
-      const int Layouts = W->FontView->LayoutCount();
+      const int Layouts = View(*W)->LayoutCount();
       Change();
-      QCOMPARE(W->GenerationRuns, Runs + 1);
-      QCOMPARE(W->FontView->LayoutCount(), Layouts + 1);
-      Runs = W->GenerationRuns;
+      QCOMPARE(W->GenerationRuns(), Runs + 1);
+      QCOMPARE(View(*W)->LayoutCount(), Layouts + 1);
+      Runs = W->GenerationRuns();
     }
-    QVERIFY(W->seMinWidth->isEnabled() && W->seRightMargin->isEnabled() && W->seTopCut->isEnabled() &&
-            W->seBottomCut->isEnabled());
-    const int Layouts = W->FontView->LayoutCount();
+    QVERIFY(Page()->seMinWidth->isEnabled() && Page()->seRightMargin->isEnabled() && Page()->seTopCut->isEnabled() &&
+            Page()->seBottomCut->isEnabled());
+    const int Layouts = View(*W)->LayoutCount();
     W->FormPaint();
-    W->FontView->repaint();
+    View(*W)->repaint();
     QCoreApplication::processEvents();
-    QCOMPARE(W->GenerationRuns, Runs);
-    QCOMPARE(W->FontView->LayoutCount(), Layouts);
+    QCOMPARE(W->GenerationRuns(), Runs);
+    QCOMPARE(View(*W)->LayoutCount(), Layouts);
     QVERIFY(Dlg->Messages.isEmpty());
   }
 
   void OnlyAWidthChangeLaysTheViewOutAgain() {
     Open(true);
-    const int Layouts = W->FontView->LayoutCount();
+    const int Layouts = View(*W)->LayoutCount();
     W->resize(748, 600);
     QCoreApplication::processEvents();
-    QCOMPARE(W->FontView->LayoutCount(), Layouts);
+    QCOMPARE(View(*W)->LayoutCount(), Layouts);
     W->resize(700, 600);
     QCoreApplication::processEvents();
-    QCOMPARE(W->FontView->LayoutCount(), Layouts + 1);
-    QCOMPARE(W->FontView->Picture().width(), W->FontView->width());
+    QCOMPARE(View(*W)->LayoutCount(), Layouts + 1);
+    QCOMPARE(View(*W)->Picture().width(), View(*W)->width());
   }
 
   void R1TwoColourPicksCutOutlineAndWidths() {
     Open(true);
-    W->seOutline->setValue(3);
-    W->seSpaceWidth->setValue(6);
+    Page()->seOutline->setValue(3);
+    Page()->seSpaceWidth->setValue(6);
     PickType(1);
-    QCOMPARE(W->seOutline->value(), 0);
-    QVERIFY(W->cbExtraNarrow->isChecked());
-    QVERIFY(W->seMinWidth->isEnabled());
-    QCOMPARE(W->seSpaceWidth->value(), 8);
-    QCOMPARE(W->seMinWidth->singleStep(), 4);
-    QCOMPARE(W->seSpaceWidth->singleStep(), 4);
-    QCOMPARE(W->cmbFonType->currentIndex(), 1);
-    const int Width = W->seMinWidth->value();
+    QCOMPARE(Page()->seOutline->value(), 0);
+    QVERIFY(Page()->cbExtraNarrow->isChecked());
+    QVERIFY(Page()->seMinWidth->isEnabled());
+    QCOMPARE(Page()->seSpaceWidth->value(), 8);
+    QCOMPARE(Page()->seMinWidth->singleStep(), 4);
+    QCOMPARE(Page()->seSpaceWidth->singleStep(), 4);
+    QCOMPARE(Page()->cmbFonType->currentIndex(), 1);
+    const int Width = Page()->seMinWidth->value();
     QCOMPARE(Width % 4, 0);
-    QVERIFY(Width >= W->MaxCharWidth && Width < W->MaxCharWidth + 4);
+    QVERIFY(Width >= W->LastRun().MaxCharWidth && Width < W->LastRun().MaxCharWidth + 4);
     const TMtkFont& Font = W->CurrentFont();
     QCOMPARE(Font.BitsPerPixel, uint8_t{1});
     QVERIFY(!Font.VariableWidth);
@@ -369,76 +371,76 @@ class TestMainWindow : public QObject {
     // Back to 4 colours: regenerated as a 4-colour font, widths step by 1.
     PickType(0);
     QCOMPARE(W->CurrentFont().BitsPerPixel, uint8_t{2});
-    QCOMPARE(W->seMinWidth->singleStep(), 1);
+    QCOMPARE(Page()->seMinWidth->singleStep(), 1);
   }
 
   void R2R3R4FallBackToFourColours() {
     // R2: an outline.
     Open(true);
     PickType(1);
-    QCOMPARE(W->cmbFonType->currentIndex(), 1);
-    W->seOutline->setValue(1);
-    QCOMPARE(W->cmbFonType->currentIndex(), 0);
-    QCOMPARE(W->seMinWidth->singleStep(), 1);
+    QCOMPARE(Page()->cmbFonType->currentIndex(), 1);
+    Page()->seOutline->setValue(1);
+    QCOMPARE(Page()->cmbFonType->currentIndex(), 0);
+    QCOMPARE(Page()->seMinWidth->singleStep(), 1);
     QCOMPARE(W->CurrentFont().BitsPerPixel, uint8_t{2});
 
     // R3: the cut switched off, after one regeneration.
     PickType(1);
-    const int Runs = W->GenerationRuns;
-    W->cbExtraNarrow->setChecked(false);
-    QCOMPARE(W->GenerationRuns, Runs + 1);
-    QCOMPARE(W->cmbFonType->currentIndex(), 0);
-    QCOMPARE(W->seSpaceWidth->singleStep(), 1);
+    const int Runs = W->GenerationRuns();
+    Page()->cbExtraNarrow->setChecked(false);
+    QCOMPARE(W->GenerationRuns(), Runs + 1);
+    QCOMPARE(Page()->cmbFonType->currentIndex(), 0);
+    QCOMPARE(Page()->seSpaceWidth->singleStep(), 1);
     QCOMPARE(W->CurrentFont().BitsPerPixel, uint8_t{1});  // stays as generated until the next change
 
     // R4: a fixed width below the widest glyph.
     PickType(1);
-    QCOMPARE(W->cmbFonType->currentIndex(), 1);
-    W->seMinWidth->setValue(2);
-    QCOMPARE(W->cmbFonType->currentIndex(), 0);
-    QCOMPARE(W->seMinWidth->singleStep(), 1);
+    QCOMPARE(Page()->cmbFonType->currentIndex(), 1);
+    Page()->seMinWidth->setValue(2);
+    QCOMPARE(Page()->cmbFonType->currentIndex(), 0);
+    QCOMPARE(Page()->seMinWidth->singleStep(), 1);
     QCOMPARE(W->CurrentFont().BitsPerPixel, uint8_t{1});
     QVERIFY(!W->CurrentFont().VariableWidth);
-    QVERIFY(!W->FontChanged);
+    QVERIFY(!W->FontChanged());
   }
 
   void FontDialog() {
     Open(true);
-    int Runs = W->GenerationRuns;
-    W->btnFont->click();  // cancelled
-    QCOMPARE(W->GenerationRuns, Runs);
+    int Runs = W->GenerationRuns();
+    Page()->btnFont->click();  // cancelled
+    QCOMPARE(W->GenerationRuns(), Runs);
 
     QFont Chosen(QStringLiteral("DejaVu Serif"));
     Chosen.setPointSize(150);
     Chosen.setBold(true);
     Dlg->FontConfirm = true;
     Dlg->FontAnswer = Chosen;
-    W->btnFont->click();
-    QCOMPARE(W->GenerationRuns, Runs + 1);
-    QCOMPARE(W->seFontSize->value(), 100);
-    QCOMPARE(W->GenerationFont.Size, 100);
-    QVERIFY(W->cbBold->isChecked());
-    QCOMPARE(W->cmbFont->currentText(), QStringLiteral("DejaVu Serif"));
+    Page()->btnFont->click();
+    QCOMPARE(W->GenerationRuns(), Runs + 1);
+    QCOMPARE(Page()->seFontSize->value(), 100);
+    QCOMPARE(Page()->GenerationFont().Size, 100);
+    QVERIFY(Page()->cbBold->isChecked());
+    QCOMPARE(Page()->cmbFont->currentText(), QStringLiteral("DejaVu Serif"));
   }
 
   void FailedRunIsNotRepeatedAtEveryRepaint() {
     Open(true);
-    W->cmbPresets->setCurrentIndex(1);  // MAX 70000
-    Q_EMIT W->cmbPresets->activated(1);
+    Page()->cmbPresets->setCurrentIndex(1);  // MAX 70000
+    Q_EMIT Page()->cmbPresets->activated(1);
     QCOMPARE(Dlg->Messages.size(), 1);
     QVERIFY(!QApplication::overrideCursor());
-    QVERIFY(W->pbFontCreate->isHidden());
-    const int Runs = W->GenerationRuns;
+    QVERIFY(Page()->pbFontCreate->isHidden());
+    const int Runs = W->GenerationRuns();
     for (int I = 0; I < 3; ++I) W->FormPaint();
-    W->FontView->repaint();
+    View(*W)->repaint();
     QCoreApplication::processEvents();
-    QCOMPARE(W->GenerationRuns, Runs);
-    QVERIFY(W->FontView->LaidOutCount() <= W->CurrentFont().Count());
+    QCOMPARE(W->GenerationRuns(), Runs);
+    QVERIFY(View(*W)->LaidOutCount() <= W->CurrentFont().Count());
 
     // A change tries again.
-    W->cbSameWidthNumbers->setChecked(true);
-    QCOMPARE(W->GenerationRuns, Runs + 1);
-    QVERIFY(W->pbFontCreate->isHidden());
+    Page()->cbSameWidthNumbers->setChecked(true);
+    QCOMPARE(W->GenerationRuns(), Runs + 1);
+    QVERIFY(Page()->pbFontCreate->isHidden());
   }
 
   void CharIndexAtSharedEdgesAndStatusText() {
@@ -447,18 +449,18 @@ class TestMainWindow : public QObject {
     QCOMPARE(W->LastCharIndex(), 199);
     const QPoint O = ViewOrigin();
     // The first row starts below the splitter and the margin.
-    QCOMPARE(W->FontView->CharRect(0), (TCharRect{7, 9, 14, 21}));
-    const TCharRect R3 = W->FontView->CharRect(3);
-    const TCharRect R4 = W->FontView->CharRect(4);
+    QCOMPARE(View(*W)->CharRect(0), (TCharRect{7, 9, 14, 21}));
+    const TCharRect R3 = View(*W)->CharRect(3);
+    const TCharRect R4 = View(*W)->CharRect(4);
     QCOMPARE(R3.Right, R4.Left);
 
     struct TCase {
       int X, V, Expected;
     };
     int RowEnd = 0;
-    while (RowEnd + 1 < 200 && W->FontView->CharRect(RowEnd + 1).Top == R3.Top) ++RowEnd;
+    while (RowEnd + 1 < 200 && View(*W)->CharRect(RowEnd + 1).Top == R3.Top) ++RowEnd;
     QVERIFY(RowEnd + 1 < 200);
-    const TCharRect Below = W->FontView->CharRect(RowEnd + 1);
+    const TCharRect Below = View(*W)->CharRect(RowEnd + 1);
     const TCase Cases[] = {
         {R3.Right, R3.Top + 3, 3},                                         // shared column: lower index
         {R4.Left + 1, R4.Top + 3, 4},                                      // inside 4
@@ -466,62 +468,62 @@ class TestMainWindow : public QObject {
         {R3.Left + 1, R3.Top, 3},                                          // top edge, inclusive
         {R3.Right, R3.Bottom, 3},                                          // bottom-right corner, inclusive
         {3, R3.Top + 3, -1},                                               // left margin
-        {W->FontView->CharRect(RowEnd).Right + 2, R3.Top + 3, -1},        // right of the row's last glyph
+        {View(*W)->CharRect(RowEnd).Right + 2, R3.Top + 3, -1},        // right of the row's last glyph
         {Below.Left + 1, Below.Top, 0},                                    // shared row: row 0 wins
         {Below.Left + 1, Below.Top + 1, RowEnd + 1},
     };
-    for (const TCase& C : Cases) QCOMPARE(W->CharIndexAt(O.x() + C.X, O.y() + C.V), C.Expected);
+    for (const TCase& C : Cases) QCOMPARE(GlyphAt(*W, {O.x() + C.X, O.y() + C.V}), C.Expected);
 
-    W->FormMouseMove(O.x() + R4.Left + 2, O.y() + R4.Top + 2);
-    QCOMPARE(W->StatusPanel1->text(), QStringLiteral("Character = 4 (0x0004), Unicode = 0 (0x0000), Width = 5"));
-    W->FormMouseMove(O.x() + 2, O.y() + 2);
-    QCOMPARE(W->StatusPanel1->text(), QString());
+    PointAt(*W, {O.x() + R4.Left + 2, O.y() + R4.Top + 2});
+    QCOMPARE(StatusPanel(*W, 1)->text(), QStringLiteral("Character = 4 (0x0004), Unicode = 0 (0x0000), Width = 5"));
+    PointAt(*W, {O.x() + 2, O.y() + 2});
+    QCOMPARE(StatusPanel(*W, 1)->text(), QString());
 
     // Glyph 160 mapped to U+00A0.
     ReplaceFont(161, 4, 10);
-    W->Table.CharToUnicode[160] = 160;
-    const TCharRect R = W->FontView->CharRect(160);
-    W->FormMouseMove(O.x() + R.Left + 1, O.y() + R.Top + 1);
-    QCOMPARE(W->StatusPanel1->text(),
+    W->Table().CharToUnicode[160] = 160;
+    const TCharRect R = View(*W)->CharRect(160);
+    PointAt(*W, {O.x() + R.Left + 1, O.y() + R.Top + 1});
+    QCOMPARE(StatusPanel(*W, 1)->text(),
              QStringLiteral("Character = 160 (0x00A0), Unicode = 160 (0x00A0), Width = 4"));
 
     // After the splitter moved, the same glyph is found under the pointer without a new layout.
-    const int Layouts = W->FontView->LayoutCount();
-    W->Splitter->setSizes({260, W->Splitter->height() - 262});
+    const int Layouts = View(*W)->LayoutCount();
+    Splitter(*W)->setSizes({260, Splitter(*W)->height() - 262});
     QCoreApplication::processEvents();
-    QCOMPARE(W->FontView->LayoutCount(), Layouts);
+    QCOMPARE(View(*W)->LayoutCount(), Layouts);
     const QPoint Moved = ViewOrigin();
     QCOMPARE(Moved.y(), O.y() + 30);
-    QCOMPARE(W->CharIndexAt(Moved.x() + R.Left + 1, Moved.y() + R.Top + 1), 160);
+    QCOMPARE(GlyphAt(*W, {Moved.x() + R.Left + 1, Moved.y() + R.Top + 1}), 160);
   }
 
   void ViewOfAFontWithoutGlyphsAndOfAShortFont() {
     Open(false);
     ReplaceFont(0, 5, 10);
     QCOMPARE(W->LastCharIndex(), -1);
-    QCOMPARE(W->FontView->LaidOutCount(), 0);
-    QCOMPARE(W->CharIndexAt(20, 300), -1);
-    QCOMPARE(W->FontView->Picture().pixel(20, 50), qRgb(128, 128, 128));
+    QCOMPARE(View(*W)->LaidOutCount(), 0);
+    QCOMPARE(GlyphAt(*W, {20, 300}), -1);
+    QCOMPARE(View(*W)->Picture().pixel(20, 50), qRgb(128, 128, 128));
 
     // A preset that promises more glyphs than the font holds.
     ReplaceFont(10, 5, 10);
-    W->Table.LastCharIndex = 500;
-    W->ViewChanged = true;
+    W->Table().LastCharIndex = 500;
+    W->MarkViewChanged();
     W->DrawFontView();
-    QCOMPARE(W->FontView->LaidOutCount(), 10);
+    QCOMPARE(View(*W)->LaidOutCount(), 10);
   }
 
   void SaveWithAndWithoutTheBlock() {
     Open(true);
-    W->cbBold->setChecked(true);
+    Page()->cbBold->setChecked(true);
     const QString Proposed =
-        QString::fromStdString(BuildOptionsDescription(W->GatherOptions(), W->FontHeight)) + QStringLiteral(".mtf");
+        QString::fromStdString(BuildOptionsDescription(Page()->GatherOptions(), W->LastRun().FontHeight)) + QStringLiteral(".mtf");
     for (const bool WithBlock : {true, false}) {
       const QString Path = Dir.filePath(WithBlock ? QStringLiteral("with.mtf") : QStringLiteral("without.mtf"));
       Dlg->SaveAnswer = Path;
       Dlg->SaveOptionsAnswer = WithBlock;
       Dlg->Proposed.clear();
-      W->btnSaveFon->click();
+      Page()->btnSaveFon->click();
       QCOMPARE(Dlg->Proposed.value(0), Proposed);
       QVERIFY(Dlg->SaveOptionsShown);  // checked at every save
       QCOMPARE(Dlg->Requests.last().Title, QStringLiteral("Save As Mediatek Font..."));
@@ -539,7 +541,7 @@ class TestMainWindow : public QObject {
 
     // Cancelled: nothing written.
     Dlg->SaveAnswer.clear();
-    W->btnSaveFon->click();
+    Page()->btnSaveFon->click();
     QVERIFY(!QFile::exists(Dir.filePath(Proposed)));
   }
 
@@ -552,13 +554,13 @@ class TestMainWindow : public QObject {
     // The writer refuses a compressed glyph wider than 252 pixels.
     TMtkFont& Font = W->CurrentFont();
     Font.AddGlyph(NewGlyphBitmap(260, Font.Height, TFontType::Color4), 1);
-    W->btnSaveFon->click();
+    Page()->btnSaveFon->click();
     QCOMPARE(Dlg->Messages.size(), 1);
     QCOMPARE(ReadAll(Path), QByteArray("old contents"));
 
     // No glyphs at all: told, nothing written.
     Font.Clear();
-    W->btnSaveFon->click();
+    Page()->btnSaveFon->click();
     QCOMPARE(Dlg->Messages.size(), 2);
     QCOMPARE(ReadAll(Path), QByteArray("old contents"));
   }
@@ -566,55 +568,55 @@ class TestMainWindow : public QObject {
   void ImportFromNameRegeneratesOnce() {
     Open(true);
     PickType(1);
-    W->cbTopCut->setChecked(true);
+    Page()->cbTopCut->setChecked(true);
     const QString Path =
         Dir.filePath(QStringLiteral("DejaVu Sans Bold 12 [15 pix] [Spc 6] [Outline 1] [CutLR MinWidth 3] [4Color VarW].mtf"));
     WriteAll(Path, "no block here");
     Dlg->OpenAnswer = Path;
-    const int Runs = W->GenerationRuns;
-    W->btnImportOptions->click();
-    QCOMPARE(W->GenerationRuns, Runs + 1);
+    const int Runs = W->GenerationRuns();
+    Page()->btnImportOptions->click();
+    QCOMPARE(W->GenerationRuns(), Runs + 1);
     QCOMPARE(Dlg->Requests.last().Title, QStringLiteral("Select Glyphsmithwerk created mediatek font..."));
-    QCOMPARE(W->cmbFont->currentText(), QStringLiteral("DejaVu Sans"));
-    QCOMPARE(W->seFontSize->value(), 12);
-    QVERIFY(W->cbBold->isChecked());
-    QVERIFY(!W->cbItalic->isChecked());
-    QCOMPARE(W->seSpaceWidth->value(), 6);
-    QCOMPARE(W->seOutline->value(), 1);
-    QVERIFY(W->cbExtraNarrow->isChecked());
-    QCOMPARE(W->seMinWidth->value(), 3);
-    QVERIFY(!W->cbTopCut->isChecked());
-    QVERIFY(!W->seTopCut->isEnabled());
-    QCOMPARE(W->cmbFonType->currentIndex(), 0);  // R5
-    QCOMPARE(W->seMinWidth->singleStep(), 1);
+    QCOMPARE(Page()->cmbFont->currentText(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(Page()->seFontSize->value(), 12);
+    QVERIFY(Page()->cbBold->isChecked());
+    QVERIFY(!Page()->cbItalic->isChecked());
+    QCOMPARE(Page()->seSpaceWidth->value(), 6);
+    QCOMPARE(Page()->seOutline->value(), 1);
+    QVERIFY(Page()->cbExtraNarrow->isChecked());
+    QCOMPARE(Page()->seMinWidth->value(), 3);
+    QVERIFY(!Page()->cbTopCut->isChecked());
+    QVERIFY(!Page()->seTopCut->isEnabled());
+    QCOMPARE(Page()->cmbFonType->currentIndex(), 0);  // R5
+    QCOMPARE(Page()->seMinWidth->singleStep(), 1);
     QVERIFY(W->PaintEnabled());
-    QVERIFY(!W->FontChanged);
+    QVERIFY(!W->FontChanged());
   }
 
   void ImportFromBlockRestoresTheSavedOptions() {
     Open(true);
-    W->cbItalic->setChecked(true);
-    W->cbRightMargin->setChecked(true);
-    W->seRightMargin->setValue(4);
-    W->cbBackColor2->setChecked(true);
+    Page()->cbItalic->setChecked(true);
+    Page()->cbRightMargin->setChecked(true);
+    Page()->seRightMargin->setValue(4);
+    Page()->cbBackColor2->setChecked(true);
     const QString Path = Dir.filePath(QStringLiteral("any name.mtf"));
     Dlg->SaveAnswer = Path;
     Dlg->SaveOptionsAnswer = true;
-    W->btnSaveFon->click();
+    Page()->btnSaveFon->click();
 
-    W->cbItalic->setChecked(false);
-    W->cbRightMargin->setChecked(false);
-    W->cbBackColor2->setChecked(false);
-    W->seFontSize->setValue(20);
+    Page()->cbItalic->setChecked(false);
+    Page()->cbRightMargin->setChecked(false);
+    Page()->cbBackColor2->setChecked(false);
+    Page()->seFontSize->setValue(20);
     Dlg->OpenAnswer = Path;
-    const int Runs = W->GenerationRuns;
-    W->btnImportOptions->click();
-    QCOMPARE(W->GenerationRuns, Runs + 1);
-    QVERIFY(W->cbItalic->isChecked());
-    QVERIFY(W->cbRightMargin->isChecked());
-    QCOMPARE(W->seRightMargin->value(), 4);
-    QVERIFY(W->cbBackColor2->isChecked());
-    QCOMPARE(W->seFontSize->value(), 16);
+    const int Runs = W->GenerationRuns();
+    Page()->btnImportOptions->click();
+    QCOMPARE(W->GenerationRuns(), Runs + 1);
+    QVERIFY(Page()->cbItalic->isChecked());
+    QVERIFY(Page()->cbRightMargin->isChecked());
+    QCOMPARE(Page()->seRightMargin->value(), 4);
+    QVERIFY(Page()->cbBackColor2->isChecked());
+    QCOMPARE(Page()->seFontSize->value(), 16);
     QVERIFY(Dlg->Messages.isEmpty());
   }
 
@@ -623,33 +625,33 @@ class TestMainWindow : public QObject {
     const QString Path = Dir.filePath(QStringLiteral("DejaVu Sans Italic 11 [14 pix] [Spc 99999999999].mtf"));
     WriteAll(Path, "x");
     Dlg->OpenAnswer = Path;
-    const int Runs = W->GenerationRuns;
-    W->btnImportOptions->click();
+    const int Runs = W->GenerationRuns();
+    Page()->btnImportOptions->click();
     QCOMPARE(Dlg->Messages.size(), 1);
-    QCOMPARE(W->GenerationRuns, Runs);
-    QCOMPARE(W->seFontSize->value(), 16);
-    QVERIFY(!W->cbItalic->isChecked());
-    QCOMPARE(W->GenerationFont.Size, 11);
-    QVERIFY(W->GenerationFont.Italic);
+    QCOMPARE(W->GenerationRuns(), Runs);
+    QCOMPARE(Page()->seFontSize->value(), 16);
+    QVERIFY(!Page()->cbItalic->isChecked());
+    QCOMPARE(Page()->GenerationFont().Size, 11);
+    QVERIFY(Page()->GenerationFont().Italic);
     QVERIFY(W->PaintEnabled());
   }
 
   void OpenTableThroughTheButton() {
     Open(false);
     Dlg->OpenAnswer = TablePath;
-    W->btnOpenTable->click();
+    Page()->btnOpenTable->click();
     QCOMPARE(Dlg->Requests.last().Title, QStringLiteral("Select Unicode Conversion Table..."));
     QCOMPARE(Dlg->Requests.last().Filter, QStringLiteral("INI Files (*.ini)|*.ini|All Files (*.*)|*.*"));
-    QCOMPARE(W->cmbPresets->count(), 3);
-    QCOMPARE(W->GenerationRuns, 1);
+    QCOMPARE(Page()->cmbPresets->count(), 3);
+    QCOMPARE(W->GenerationRuns(), 1);
 
     const QString Bad = Dir.filePath(QStringLiteral("bad.ini"));
     WriteAll(Bad, "[Western]\nDescription=x\n");
     Dlg->OpenAnswer = Bad;
-    W->btnOpenTable->click();
+    Page()->btnOpenTable->click();
     QCOMPARE(Dlg->Messages.size(), 1);
     QVERIFY(Dlg->Messages[0].contains(QStringLiteral("'Western' is not a valid integer value")));
-    QCOMPARE(W->cmbPresets->count(), 0);
+    QCOMPARE(Page()->cmbPresets->count(), 0);
   }
 
   void DialogFiltersAndDefaultExtension() {
@@ -670,12 +672,12 @@ class TestMainWindow : public QObject {
   void SwitchingBackRegeneratesFromThePreset() {
     Open(true);
     ReplaceFont(3, 5, 10);
-    W->pcMain->setCurrentIndex(1);
-    const int Runs = W->GenerationRuns;
-    W->pcMain->setCurrentIndex(0);
-    QCOMPARE(W->GenerationRuns, Runs + 1);
+    Tabs(*W)->setCurrentIndex(1);
+    const int Runs = W->GenerationRuns();
+    Tabs(*W)->setCurrentIndex(0);
+    QCOMPARE(W->GenerationRuns(), Runs + 1);
     QCOMPARE(W->CurrentFont().Count(), 0x7F);
-    QCOMPARE(W->Table.CharToUnicode[0x41], uint16_t{0x41});
+    QCOMPARE(W->Table().CharToUnicode[0x41], uint16_t{0x41});
   }
 
   // A preset that breaks part-way: nothing is generated within the failed command; the
@@ -685,17 +687,17 @@ class TestMainWindow : public QObject {
     const QString Path = Dir.filePath(QStringLiteral("partial.ini"));
     WriteAll(Path, "[1]\nDescription=Partial\nMAX=0x7E\n0x41=0x42\nnot a number\n0x43=0x44\n");
     Dlg->OpenAnswer = Path;
-    W->btnOpenTable->click();
+    Page()->btnOpenTable->click();
     QCOMPARE(Dlg->Messages.size(), 1);
     QVERIFY2(Dlg->Messages[0].contains(Path), qPrintable(Dlg->Messages[0]));
     QVERIFY(Dlg->Messages[0].contains(QStringLiteral("'not a number' is not a valid integer value")));
-    QCOMPARE(W->GenerationRuns, 0);
-    QTRY_COMPARE(W->GenerationRuns, 1);
+    QCOMPARE(W->GenerationRuns(), 0);
+    QTRY_COMPARE(W->GenerationRuns(), 1);
     QCOMPARE(W->CurrentFont().Count(), 0x7F);
-    QCOMPARE(W->Table.CharToUnicode[0x41], uint16_t{0x42});
-    QCOMPARE(W->Table.CharToUnicode[0x43], uint16_t{0x43});
+    QCOMPARE(W->Table().CharToUnicode[0x41], uint16_t{0x42});
+    QCOMPARE(W->Table().CharToUnicode[0x43], uint16_t{0x43});
     QVERIFY(W->CurrentFont().GetGlyph(0x41)->SamePixels(*W->CurrentFont().GetGlyph(0x42)));
-    QCOMPARE(W->FontView->LaidOutCount(), 0x7F);
+    QCOMPARE(View(*W)->LaidOutCount(), 0x7F);
   }
 
   // The start-up table and a chosen one: every problem names the table's file, and a
@@ -722,14 +724,14 @@ class TestMainWindow : public QObject {
     auto Dialogs = std::make_unique<TFakeDialogs>();
     Dlg = Dialogs.get();
     W = std::make_unique<TfrmMain>(std::move(Dialogs));
-    W->StartupTableFiles = QStringList{Path};
+    W->SetStartupTableFiles(QStringList{Path});
     W->show();
     QTRY_COMPARE(Dlg->Messages.size(), 1);
     QVERIFY2(Dlg->Messages[0].contains(Path) && Dlg->Messages[0].contains(Problem), qPrintable(Dlg->Messages[0]));
-    QCOMPARE(W->cmbPresets->count(), Presets);
+    QCOMPARE(Page()->cmbPresets->count(), Presets);
 
     Dlg->OpenAnswer = Path;
-    W->btnOpenTable->click();
+    Page()->btnOpenTable->click();
     QCOMPARE(Dlg->Messages.size(), 2);
     QVERIFY2(Dlg->Messages[1].contains(Path) && Dlg->Messages[1].contains(Problem), qPrintable(Dlg->Messages[1]));
   }
@@ -761,11 +763,11 @@ class TestMainWindow : public QObject {
     Open(true);
     W->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(W.get()));
-    W->cbExtraNarrow->setChecked(true);
+    Page()->cbExtraNarrow->setChecked(true);
     auto* Spin = W->findChild<QSpinBox*>(Box);
     QVERIFY(Spin);
     Spin->setValue(Before);
-    const int Runs = W->GenerationRuns;
+    const int Runs = W->GenerationRuns();
     Spin->setFocus();
     QTRY_VERIFY(Spin->hasFocus());
     Spin->selectAll();
@@ -774,25 +776,25 @@ class TestMainWindow : public QObject {
     if (ByEnter)
       QTest::keyClick(Spin, Qt::Key_Return);
     else
-      W->cbBold->setFocus();
+      Page()->cbBold->setFocus();
     QTRY_COMPARE(Spin->text(), QString::number(Shown));
     QCOMPARE(Spin->value(), Shown);
-    QVERIFY(W->GenerationRuns > Runs);
-    const TGenerationOptions O = W->GatherOptions();
+    QVERIFY(W->GenerationRuns() > Runs);
+    const TGenerationOptions O = Page()->GatherOptions();
     if (Box == QLatin1String("seOutline")) QCOMPARE(O.Outline, Shown);
     if (Box == QLatin1String("seMinWidth")) {
       QCOMPARE(O.MinWidth, Shown);
       QCOMPARE(W->CurrentFont().GetGlyph(0x41)->Width(), Shown);
     }
-    if (Box == QLatin1String("seFontSize")) QCOMPARE(W->GenerationFont.Size, Shown);
+    if (Box == QLatin1String("seFontSize")) QCOMPARE(Page()->GenerationFont().Size, Shown);
     if (Box == QLatin1String("seSpaceWidth")) QCOMPARE(O.SpaceWidth, Shown);
-    QVERIFY(!W->FontChanged);
+    QVERIFY(!W->FontChanged());
 
     // Enter on a number already taken regenerates nothing more.
-    const int Settled = W->GenerationRuns;
+    const int Settled = W->GenerationRuns();
     Spin->setFocus();
     QTest::keyClick(Spin, Qt::Key_Return);
-    QCOMPARE(W->GenerationRuns, Settled);
+    QCOMPARE(W->GenerationRuns(), Settled);
   }
 
   // The wheel over an unfocused list or spin box changes nothing; focused, it works.
@@ -810,38 +812,38 @@ class TestMainWindow : public QObject {
       if (auto* Spin = qobject_cast<QSpinBox*>(Control)) return Spin->value();
       return qobject_cast<QComboBox*>(Control)->currentIndex();
     };
-    W->seOutline->setValue(3);
-    const QList<QWidget*> Controls = {W->cmbPresets, W->cmbFonType, W->cmbFont, W->seFontSize, W->seOutline,
-                                      W->seSpaceWidth};
+    Page()->seOutline->setValue(3);
+    const QList<QWidget*> Controls = {Page()->cmbPresets, Page()->cmbFonType, Page()->cmbFont, Page()->seFontSize, Page()->seOutline,
+                                      Page()->seSpaceWidth};
     for (QWidget* Control : Controls) {
-      W->btnImportOptions->setFocus();
+      Page()->btnImportOptions->setFocus();
       const int Before = Value(Control);
-      const int Runs = W->GenerationRuns;
+      const int Runs = W->GenerationRuns();
       Wheel(Control);
       QCoreApplication::processEvents();
       QVERIFY2(Value(Control) == Before, qPrintable(Control->objectName()));
-      QCOMPARE(W->GenerationRuns, Runs);
+      QCOMPARE(W->GenerationRuns(), Runs);
       QVERIFY2(!Control->hasFocus(), qPrintable(Control->objectName()));
       QCOMPARE(Control->focusPolicy(), Qt::StrongFocus);
     }
-    W->seOutline->setFocus();
-    QTRY_VERIFY(W->seOutline->hasFocus());
-    const int Runs = W->GenerationRuns;
-    Wheel(W->seOutline);
-    QCOMPARE(W->seOutline->value(), 2);
-    QCOMPARE(W->GenerationRuns, Runs + 1);
+    Page()->seOutline->setFocus();
+    QTRY_VERIFY(Page()->seOutline->hasFocus());
+    const int Runs = W->GenerationRuns();
+    Wheel(Page()->seOutline);
+    QCOMPARE(Page()->seOutline->value(), 2);
+    QCOMPARE(W->GenerationRuns(), Runs + 1);
   }
 
   // Tab goes through each group in reading order, and through the options group down its
   // left column, then down its right one.
   void TabGoesDownEachColumn() {
     Open(true);
-    for (QCheckBox* Box : {W->cbExtraNarrow, W->cbRightMargin, W->cbTopCut, W->cbBottomCut}) Box->setChecked(true);
+    for (QCheckBox* Box : {Page()->cbExtraNarrow, Page()->cbRightMargin, Page()->cbTopCut, Page()->cbBottomCut}) Box->setChecked(true);
     W->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(W.get()));
-    W->cmbPresets->setFocus();
-    QTRY_VERIFY(W->cmbPresets->hasFocus());
-    QStringList Order{W->cmbPresets->objectName()};
+    Page()->cmbPresets->setFocus();
+    QTRY_VERIFY(Page()->cmbPresets->hasFocus());
+    QStringList Order{Page()->cmbPresets->objectName()};
     for (int I = 0; I < 23; ++I) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       Order << QApplication::focusWidget()->objectName();
@@ -880,12 +882,12 @@ class TestMainWindow : public QObject {
     QDropEvent Drop(QPointF(20, 100), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(W.get(), &Drop);
     QCOMPARE(W->CurrentFont().Count(), 5);
-    QCOMPARE(W->pcMain->currentWidget(), W->tsTools);
+    QCOMPARE(Tabs(*W)->currentWidget(), ToolsTab(*W));
     QVERIFY(Dlg->Messages.isEmpty());
 
-    W->pcMain->setCurrentWidget(W->tsCreation);
-    W->cbBold->setChecked(true);
-    QCOMPARE(W->Table.CharToUnicode[0x41], uint16_t{0x41});
+    Tabs(*W)->setCurrentWidget(Page());
+    Page()->cbBold->setChecked(true);
+    QCOMPARE(W->Table().CharToUnicode[0x41], uint16_t{0x41});
     QCOMPARE(W->CurrentFont().Count(), 0x7F);
     QVERIFY(!W->CurrentFont().GetGlyph(0x41)->SamePixels(*W->CurrentFont().GetGlyph(0)));
   }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -26,10 +27,12 @@
 #include "fontgenerator.h"
 #include "fonttoolspage.h"
 #include "mainwindow.h"
+#include "windowparts.h"
 #include "qtdialogs.h"
 
 using namespace gsw;
 using namespace gsw::ui;
+using namespace gsw::ui::test;
 
 namespace {
 
@@ -125,12 +128,13 @@ class TestQtDialogs : public QObject {
 
   std::unique_ptr<TfrmMain> RealWindow() {
     auto W = std::make_unique<TfrmMain>();  // Qt's own dialogs
-    W->StartupTableFiles.clear();
+    W->SetStartupTableFiles({});
     W->show();
     if (!QTest::qWaitForWindowExposed(W.get())) return nullptr;
-    W->cmbFont->setCurrentIndex(W->cmbFont->IndexOfFace(QStringLiteral("DejaVu Sans")));
-    W->cmbFontChange();
-    W->LoadConversionTable(TablePath);
+    TFontCreationPage* Page = CreationPage(*W);
+    Page->cmbFont->setCurrentIndex(Page->cmbFont->IndexOfFace(QStringLiteral("DejaVu Sans")));
+    Page->cmbFontChange();
+    Page->LoadConversionTable(TablePath);
     return W;
   }
 
@@ -231,7 +235,7 @@ class TestQtDialogs : public QObject {
   void ExportAfterOpenLeavesTheOpenedFont() {
     auto W = RealWindow();
     QVERIFY(W);
-    QCOMPARE(W->cmbPresets->count(), 2);
+    QCOMPARE(CreationPage(*W)->cmbPresets->count(), 2);
     const QString FontPath = Dir.filePath(QStringLiteral("a.mtf"));
     W->CurrentFont().SaveToFile(FontPath.toStdString(), CreatorTag, {});
     const QByteArray Original = ReadAll(FontPath);
@@ -239,7 +243,7 @@ class TestQtDialogs : public QObject {
 
     auto* Page = W->findChild<TFontToolsPage*>();
     QVERIFY(Page);
-    W->pcMain->setCurrentWidget(W->tsTools);
+    Tabs(*W)->setCurrentWidget(ToolsTab(*W));
     {
       TAnswer<QFileDialog> Open([&](QFileDialog* D) { TypeAndEnter(D, FontPath); });
       Page->btnOpenMTF->click();
@@ -282,14 +286,14 @@ class TestQtDialogs : public QObject {
     QCOMPARE(Proposed, QStringLiteral("strip.bmp"));
 
     // Save the generated font from Font Creation, then the table dialog.
-    W->pcMain->setCurrentWidget(W->tsCreation);
+    Tabs(*W)->setCurrentWidget(CreationPage(*W));
     const QString Saved = Dir.filePath(QStringLiteral("saved.mtf"));
     {
       TAnswer<QFileDialog> Save([&](QFileDialog* D) {
         Proposed = FileNameEdit(D)->text();
         TypeAndEnter(D, Saved);
       });
-      W->btnSaveFon->click();
+      CreationPage(*W)->btnSaveFon->click();
       QVERIFY(Save.Answered);
     }
     QVERIFY(Proposed.endsWith(QLatin1String("[4Color VarW].mtf")));
@@ -300,11 +304,133 @@ class TestQtDialogs : public QObject {
         QTest::keyClick(FileNameEdit(D), Qt::Key_Return);
         if (D->isVisible()) D->reject();
       });
-      W->btnOpenTable->click();
+      CreationPage(*W)->btnOpenTable->click();
       QVERIFY(Table.Answered);
     }
     QVERIFY2(!Proposed.endsWith(QLatin1String(".mtf")), qPrintable(Proposed));
-    QCOMPARE(W->cmbPresets->count(), 2);
+    QCOMPARE(CreationPage(*W)->cmbPresets->count(), 2);
+  }
+
+  // The save dialog of the Font Creation page, with its added box below Qt's controls:
+  // shown checked at every save, 195 pixels from the left, as wide as its caption + 32;
+  // what the user leaves in it decides whether the file carries the options block.
+  void SaveDialogWithTheOptionsBox() {
+    auto W = RealWindow();
+    QVERIFY(W);
+    struct TCase {
+      const char* File;
+      bool Ticked;
+    };
+    for (const TCase& C : {TCase{"unticked.mtf", false}, TCase{"ticked.mtf", true}, TCase{"again.mtf", false}}) {
+      const QString Path = Dir.filePath(QLatin1String(C.File));
+      bool Visible = false, ShownChecked = false;
+      int Left = -1, Width = -1, CaptionWidth = 0;
+      TAnswer<QFileDialog> Save([&](QFileDialog* D) {
+        auto* Box = D->findChild<QCheckBox*>(QStringLiteral("SaveFontInfo"));
+        QVERIFY(Box);
+        Visible = Box->isVisible();
+        ShownChecked = Box->isChecked();
+        Left = Box->mapTo(D, QPoint(0, 0)).x();
+        Width = Box->width();
+        CaptionWidth = Box->fontMetrics().horizontalAdvance(Box->text());
+        if (Box->isChecked() != C.Ticked) QTest::mouseClick(Box, Qt::LeftButton);
+        QCOMPARE(Box->isChecked(), C.Ticked);
+        TypeAndEnter(D, Path);
+      });
+      CreationPage(*W)->btnSaveFon->click();
+      QVERIFY2(Save.Answered, C.File);
+      QVERIFY(Visible);
+      QVERIFY2(ShownChecked, C.File);
+      QCOMPARE(Left, 195);
+      QCOMPARE(Width, CaptionWidth + 32);
+      const QByteArray Data = ReadAll(Path);
+      QVERIFY2(Data.startsWith("FON"), C.File);
+      QCOMPARE(Data.contains("FONT_INFO"), C.Ticked);
+    }
+
+    // The other save dialogs have no such box.
+    TQtDialogs Dialogs(nullptr);
+    bool PanelShown = true;
+    TAnswer<QFileDialog> Plain([&](QFileDialog* D) {
+      PanelShown = D->findChild<QWidget*>(QStringLiteral("BottomPanel"))->isVisible();
+      D->reject();
+    });
+    QCOMPARE(Dialogs.SaveFile({QStringLiteral("Save As Pixtext Format TXT File..."),
+                               QStringLiteral("Text Files (*.txt)|*.txt"), QStringLiteral("txt")},
+                              QString(), nullptr),
+             QString());
+    QVERIFY(Plain.Answered);
+    QVERIFY(!PanelShown);
+  }
+
+  // The folder chooser: a folder typed and confirmed comes back, and the same dialog
+  // starts there next time; cancelled, nothing comes back and the folder is kept.
+  void FolderChooserKeepsItsFolder() {
+    const QString Title = QStringLiteral("Select output folder for separeate bmp files:");
+    const QString First = Dir.filePath(QStringLiteral("glyphs one"));
+    const QString Second = Dir.filePath(QStringLiteral("glyphs %3 two"));
+    QVERIFY(QDir().mkpath(First) && QDir().mkpath(Second));
+    TQtDialogs Dialogs(nullptr);
+    QString ShownTitle, StartedIn;
+    bool FoldersOnly = false;
+    {
+      TAnswer<QFileDialog> Pick([&](QFileDialog* D) {
+        ShownTitle = D->windowTitle();
+        FoldersOnly = D->fileMode() == QFileDialog::Directory;
+        TypeAndEnter(D, First);
+      });
+      QCOMPARE(Dialogs.ChooseFolder(Title), First);
+      QVERIFY(Pick.Answered);
+    }
+    QCOMPARE(ShownTitle, Title);
+    QVERIFY(FoldersOnly);
+    {
+      TAnswer<QFileDialog> Cancel([&](QFileDialog* D) {
+        StartedIn = D->directory().absolutePath();
+        D->reject();
+      });
+      QCOMPARE(Dialogs.ChooseFolder(Title), QString());
+    }
+    QCOMPARE(StartedIn, First);
+    {
+      TAnswer<QFileDialog> Again([&](QFileDialog* D) {
+        StartedIn = D->directory().absolutePath();
+        TypeAndEnter(D, Second);
+      });
+      QCOMPARE(Dialogs.ChooseFolder(Title), Second);
+    }
+    QCOMPARE(StartedIn, First);
+
+    // In the window: the glyphs go into the chosen folder, and the summary is an
+    // information, naming the folder as it is.
+    auto W = RealWindow();
+    QVERIFY(W);
+    TMtkFont& Font = W->CurrentFont();
+    Font.Clear();
+    Font.Compression = 1;
+    Font.BitsPerPixel = 2;
+    Font.VariableWidth = true;
+    Font.Height = 8;
+    for (const int Width : {3, 0, 4}) Font.AddGlyph(NewGlyphBitmap(Width, 8, TFontType::Color4), 1);
+    W->FontReplaced();
+    Tabs(*W)->setCurrentWidget(ToolsTab(*W));
+    auto* Page = W->findChild<TFontToolsPage*>();
+    QString Summary;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    TAnswer<QMessageBox> Told([&](QMessageBox* Box) {
+      Summary = Box->text();
+      Icon = Box->icon();
+      Box->accept();
+    });
+    {
+      TAnswer<QFileDialog> Pick([&](QFileDialog* D) { TypeAndEnter(D, Second); });
+      Page->btnExportSeparateBMP->click();
+      QVERIFY(Pick.Answered);
+    }
+    QTRY_VERIFY(Told.Answered);
+    QCOMPARE(Icon, QMessageBox::Information);
+    QVERIFY2(Summary.startsWith(QStringLiteral("2 glyph files were written to ") + Second), qPrintable(Summary));
+    QCOMPARE(QDir(Second).entryList(QDir::Files).size(), 2);
   }
 
   // --- the font dialog ---
@@ -432,17 +558,17 @@ class TestQtDialogs : public QObject {
     // The window: OK without a change keeps the face, its list entry and the styles.
     auto W = RealWindow();
     QVERIFY(W);
-    const TGenerationFont Before = W->GenerationFont;
+    const TSourceFont Before = CreationPage(*W)->GenerationFont();
     QCOMPARE(QString::fromStdString(Before.FaceName), QStringLiteral("DejaVu Sans"));
     {
       TAnswer<QFontDialog> Accept([&](QFontDialog* D) { D->accept(); });
-      W->btnFont->click();
+      CreationPage(*W)->btnFont->click();
       QVERIFY(Accept.Answered);
     }
-    QCOMPARE(W->GenerationFont, Before);
-    QCOMPARE(W->cmbFont->currentText(), QStringLiteral("DejaVu Sans"));
-    QVERIFY(!W->cbItalic->isChecked());
-    QVERIFY(!W->cbBold->isChecked());
+    QCOMPARE(CreationPage(*W)->GenerationFont(), Before);
+    QCOMPARE(CreationPage(*W)->cmbFont->currentText(), QStringLiteral("DejaVu Sans"));
+    QVERIFY(!CreationPage(*W)->cbItalic->isChecked());
+    QVERIFY(!CreationPage(*W)->cbBold->isChecked());
   }
 
   // --- messages ---

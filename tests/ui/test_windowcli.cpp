@@ -14,10 +14,12 @@
 #include "creationrules.h"
 #include "facecombobox.h"
 #include "mainwindow.h"
+#include "windowparts.h"
 #include "mtkfont.h"
 
 using namespace gsw;
 using namespace gsw::ui;
+using namespace gsw::ui::test;
 
 namespace {
 
@@ -76,24 +78,25 @@ class TestWindowCli : public QObject {
     auto Dialogs = std::make_unique<TNoDialogs>();
     TNoDialogs* Dlg = Dialogs.get();
     TfrmMain W(std::move(Dialogs));
-    W.StartupTableFiles.clear();
+    TFontCreationPage* Page = CreationPage(W);
+    W.SetStartupTableFiles({});
     W.show();
     QVERIFY(QTest::qWaitForWindowExposed(&W));
-    W.cmbFont->setCurrentIndex(W.cmbFont->IndexOfFace(QStringLiteral("DejaVu Sans")));
-    W.cmbFontChange();
-    W.LoadConversionTable(QString::fromStdString(Table));
-    W.seFontSize->setValue(Size);
-    W.cbExtraNarrow->setChecked(Cut);
-    W.seOutline->setValue(Outline);
-    W.cbRightMargin->setChecked(RightMargin >= 0);
-    if (RightMargin >= 0) W.seRightMargin->setValue(RightMargin);
-    W.seSpaceWidth->setValue(SpaceWidth);
-    W.cmbFonType->setCurrentIndex(1);
-    Q_EMIT W.cmbFonType->activated(1);
-    if (W.cmbFonType->currentIndex() == 0) {
+    Page->cmbFont->setCurrentIndex(Page->cmbFont->IndexOfFace(QStringLiteral("DejaVu Sans")));
+    Page->cmbFontChange();
+    Page->LoadConversionTable(QString::fromStdString(Table));
+    Page->seFontSize->setValue(Size);
+    Page->cbExtraNarrow->setChecked(Cut);
+    Page->seOutline->setValue(Outline);
+    Page->cbRightMargin->setChecked(RightMargin >= 0);
+    if (RightMargin >= 0) Page->seRightMargin->setValue(RightMargin);
+    Page->seSpaceWidth->setValue(SpaceWidth);
+    Page->cmbFonType->setCurrentIndex(1);
+    Q_EMIT Page->cmbFonType->activated(1);
+    if (Page->cmbFonType->currentIndex() == 0) {
       // The fall-back keeps the 2-colour glyphs until the next change: make one.
-      W.cbWidth4->setChecked(true);
-      W.cbWidth4->setChecked(false);
+      Page->cbWidth4->setChecked(true);
+      Page->cbWidth4->setChecked(false);
     }
     QCOMPARE(Dlg->Messages, QStringList());
 
@@ -109,15 +112,15 @@ class TestWindowCli : public QObject {
     TMtkFont Cli;
     Cli.LoadFromFile(Out);
 
-    const TGenerationOptions Shown = W.GatherOptions();
+    const TGenerationOptions Shown = Page->GatherOptions();
     QCOMPARE(static_cast<int>(Cli.BitsPerPixel), Shown.FontType == TFontType::Color2 ? 1 : 2);
-    QCOMPARE(static_cast<int>(W.Font.BitsPerPixel), static_cast<int>(Cli.BitsPerPixel));
-    QCOMPARE(W.Font.VariableWidth, Cli.VariableWidth);
-    QCOMPARE(W.Font.Height, Cli.Height);
-    QCOMPARE(W.Font.Count(), Cli.Count());
+    QCOMPARE(static_cast<int>(W.CurrentFont().BitsPerPixel), static_cast<int>(Cli.BitsPerPixel));
+    QCOMPARE(W.CurrentFont().VariableWidth, Cli.VariableWidth);
+    QCOMPARE(W.CurrentFont().Height, Cli.Height);
+    QCOMPARE(W.CurrentFont().Count(), Cli.Count());
     for (int I = 0; I < Cli.Count(); ++I) {
-      QCOMPARE(W.Font.GetGlyph(I)->Width(), Cli.GetGlyph(I)->Width());
-      QVERIFY2(W.Font.GetGlyph(I)->Pixels() == Cli.GetGlyph(I)->Pixels(), qPrintable(QString::number(I)));
+      QCOMPARE(W.CurrentFont().GetGlyph(I)->Width(), Cli.GetGlyph(I)->Width());
+      QVERIFY2(W.CurrentFont().GetGlyph(I)->Pixels() == Cli.GetGlyph(I)->Pixels(), qPrintable(QString::number(I)));
     }
     // The same values stand in the window's boxes and in the CLI's options block.
     std::ifstream In(Out, std::ios::binary);
@@ -132,13 +135,14 @@ class TestWindowCli : public QObject {
   // The boxes hold what the CLI's flags accept.
   void SameRanges() {
     TfrmMain W(std::make_unique<TNoDialogs>());
+    TFontCreationPage* Page = CreationPage(W);
     const struct {
       QSpinBox* Box;
       TValueRange Range;
     } Boxes[] = {
-        {W.seFontSize, FontSizeRange},       {W.seOutline, OutlineRange}, {W.seMinWidth, MinWidthRange},
-        {W.seSpaceWidth, SpaceWidthRange},   {W.seRightMargin, RightMarginRange},
-        {W.seTopCut, TopCutRange},           {W.seBottomCut, BottomCutRange},
+        {Page->seFontSize, FontSizeRange},       {Page->seOutline, OutlineRange}, {Page->seMinWidth, MinWidthRange},
+        {Page->seSpaceWidth, SpaceWidthRange},   {Page->seRightMargin, RightMarginRange},
+        {Page->seTopCut, TopCutRange},           {Page->seBottomCut, BottomCutRange},
     };
     for (const auto& B : Boxes) {
       QCOMPARE(B.Box->minimum(), B.Range.Min);
