@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "gswconfig.h"
 #include "gswerror.h"
 #include "savefile.h"
 

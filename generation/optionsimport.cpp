@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "creationrules.h"
-#include "mtkfileinfo.h"
 #include "optionsrecord.h"
 #include "savefile.h"
 
@@ -232,11 +231,10 @@ TImportedOptions ImportOptions(const std::string& FileName, const std::vector<st
 }
 
 std::optional<TFontType> MtkHeaderFontType(std::string_view Contents) {
-  const TMtkFileInfo Info = ReadMtkFileInfo(reinterpret_cast<const uint8_t*>(Contents.data()), Contents.size());
-  if (!Info.HasHeader) return std::nullopt;
-  if (Info.ComprId == 0 && Info.BitsPerPixel == 1 && Info.CharWidth != 0) return TFontType::Color2;
-  if (Info.ComprId == 1 && Info.BitsPerPixel == 2) return TFontType::Color4;
-  return std::nullopt;
+  const auto Header = TMtkHeader::Parse(reinterpret_cast<const uint8_t*>(Contents.data()), Contents.size());
+  const std::optional<TMtkFontType> Type = Header ? Header->FontType() : std::nullopt;
+  if (!Type) return std::nullopt;
+  return Type->BitsPerPixel == 1 ? TFontType::Color2 : TFontType::Color4;
 }
 
 std::optional<TFontType> ReadMtkHeaderFontType(const std::string& FileName) {
@@ -244,7 +242,7 @@ std::optional<TFontType> ReadMtkHeaderFontType(const std::string& FileName) {
   std::error_code Ec;
   if (!std::filesystem::is_regular_file(FileName, Ec)) return std::nullopt;
   std::ifstream In(FileName, std::ios::binary);
-  char Header[11];
+  char Header[TMtkHeader::Size];
   In.read(Header, sizeof Header);
   return MtkHeaderFontType(std::string_view(Header, static_cast<size_t>(std::max<std::streamsize>(In.gcount(), 0))));
 }

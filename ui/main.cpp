@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "gswconfig.h"
 #include "mainwindow.h"
 
 int main(int argc, char** argv) {

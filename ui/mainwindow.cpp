@@ -22,6 +22,8 @@
 #include "busycursor.h"
 #include "creationrules.h"
 #include "facecombobox.h"
+#include "fileforms.h"
+#include "filenames.h"
 #include "fontview.h"
 #include "gswerror.h"
 #include "messagetext.h"
@@ -291,7 +293,7 @@ void TfrmMain::LoadConversionTable(const QString& FileName) {
   {
     TBusyCursor Busy;
     try {
-      gsw::LoadConversionTable(Table, FileName.toStdString());
+      gsw::LoadConversionTable(Table, ToFileName(FileName));
     } catch (const EGswError& Error) {
       FillPresets();
       throw EGswError(NamingFile(ToQ(Error.what()), FileName).toStdString());
@@ -315,7 +317,7 @@ void TfrmMain::cmbPresetsChange() {
   } catch (const EGswError& Error) {
     MarkFontChanged();
     ViewChanged = true;
-    throw EGswError(NamingFile(ToQ(Error.what()), ToQ(Table.TableFileName)).toStdString());
+    throw EGswError(NamingFile(ToQ(Error.what()), FromFileName(Table.TableFileName)).toStdString());
   } catch (...) {
     MarkFontChanged();
     ViewChanged = true;
@@ -503,7 +505,7 @@ void TfrmMain::btnSaveFonClick() {
       } else {
         TBusyCursor Busy;
         const TByteArray Block = SaveOptions ? BuildOptionsBlock(Options) : TByteArray{};
-        Font.SaveToFile(File.toStdString(), CreatorTag, Block);
+        MediatekForm().WriteFile(Font, ToFileName(File), {CreatorTag, Block});
       }
     }
   }
@@ -527,7 +529,7 @@ void TfrmMain::btnImportOptionsClick() {
   TImportedOptions Imported;
   try {
     TBusyCursor Busy;
-    Imported = ImportOptions(File.toStdString(), Faces);
+    Imported = ImportOptions(ToFileName(File), Faces);
   } catch (const EOptionsImportError& Error) {
     // The face, style and size read before the failure stay in the generation font;
     // the controls are left alone and nothing is regenerated.

@@ -16,6 +16,7 @@
 #include "fontgenerator.h"
 #include "fonttoolshost.h"
 #include "generationoptions.h"
+#include "gswconfig.h"
 #include "mtkfont.h"
 #include "optionsimport.h"
 #include "rasteriser.h"
@@ -42,7 +43,7 @@ class TfrmMain : public QMainWindow, public IFontToolsHost {
   Q_OBJECT
 
  public:
-  static constexpr const char* Title = "Glyphsmithwerk 0.5.3 by Quillby";
+  static constexpr const char* Title = "Glyphsmithwerk " GSW_VERSION " by Quillby";
   static constexpr int StartWidth = 748;
   static constexpr int StartHeight = 511;
 

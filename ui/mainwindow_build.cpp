@@ -21,6 +21,7 @@
 
 #include "creationrules.h"
 #include "facecombobox.h"
+#include "filenames.h"
 #include "fonttoolspage.h"
 #include "fontview.h"
 #include "mainwindow.h"
@@ -121,8 +122,8 @@ TfrmMain::TfrmMain(std::unique_ptr<IDialogs> Dialogs, QWidget* Parent)
   // The same places as the CLI, the table beside the program under the program's name.
   const QString Program = QCoreApplication::applicationFilePath();
   for (const std::string& File : StartupTableCandidates(
-           Program.toStdString(), (QFileInfo(Program).completeBaseName() + QStringLiteral(".ini")).toStdString()))
-    StartupTableFiles << QString::fromStdString(File);
+           ToFileName(Program), ToFileName(QFileInfo(Program).completeBaseName() + QStringLiteral(".ini"))))
+    StartupTableFiles << FromFileName(File);
 
   // Tahoma is seldom installed: start with the face that is drawn in its place, so the
   // face named in the options and the file name is the face of the glyphs.
