@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <strings.h>
 
 #include "gswerror.h"
 
@@ -48,7 +47,7 @@ using TFcObjectSet = std::unique_ptr<FcObjectSet, TFcObjectSetDeleter>;
 
 const char* AsFc(const std::string& S) { return S.c_str(); }
 
-bool SameName(const std::string& A, const char* B) { return strcasecmp(A.c_str(), B) == 0; }
+bool SameName(const std::string& A, const char* B) { return SameTextNoCase(A, B); }
 
 // Font units to whole pixels, rounded half away from zero.
 int ScaleUnits(long Units, int PixelsPerEm, int UnitsPerEm) {
@@ -205,7 +204,7 @@ class TFreeTypeRasteriser final : public IRasteriser {
       }
     }
     std::sort(Names.begin(), Names.end(), [](const std::string& A, const std::string& B) {
-      const int C = strcasecmp(A.c_str(), B.c_str());
+      const int C = CompareTextNoCase(A, B);
       return C != 0 ? C < 0 : A < B;
     });
     Names.erase(std::unique(Names.begin(), Names.end()), Names.end());
@@ -267,7 +266,7 @@ class TFreeTypeRasteriser final : public IRasteriser {
   static bool IsEnglishName(FcPattern* Font, int N) {
     FcChar8* Lang = nullptr;
     return FcPatternGetString(Font, FC_FAMILYLANG, N, &Lang) == FcResultMatch && Lang &&
-           strcasecmp(reinterpret_cast<const char*>(Lang), "en") == 0;
+           SameTextNoCase(reinterpret_cast<const char*>(Lang), "en");
   }
 
   // InstalledFaces lists a font's first family name and its English ones; other

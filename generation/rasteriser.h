@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tbitmap.h"
+#include "textutil.h"
 
 namespace gsw {
 
@@ -63,15 +64,7 @@ class IRasteriser {
 
   // Whether FaceName is one of the family names of an installed face, in any language,
   // ignoring ASCII case.
-  virtual bool IsInstalledFace(const std::string& FaceName) {
-    const std::string Resolved = ResolveFace(FaceName);
-    if (Resolved.size() != FaceName.size()) return false;
-    for (size_t I = 0; I < Resolved.size(); ++I) {
-      const auto Lower = [](char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; };
-      if (Lower(Resolved[I]) != Lower(FaceName[I])) return false;
-    }
-    return true;
-  }
+  virtual bool IsInstalledFace(const std::string& FaceName) { return SameTextNoCase(ResolveFace(FaceName), FaceName); }
 };
 
 // The FreeType + fontconfig rasteriser. Throws EGswError when FreeType or fontconfig

@@ -13,6 +13,7 @@
 #include "savefile.h"
 #include "strip.h"
 #include "textfile.h"
+#include "textutil.h"
 
 namespace gsw {
 
@@ -254,8 +255,7 @@ const TFontFileForm& GlyphFilesForm() {
 }
 
 const TFontFileForm* FormForFile(const std::string& FileName) {
-  std::string Ext = std::filesystem::path(FileName).extension().string();
-  std::transform(Ext.begin(), Ext.end(), Ext.begin(), [](char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; });
+  const std::string Ext = AsciiLowerCase(std::filesystem::path(FileName).extension().string());
   for (const TFontFileForm* Form : FontFileForms()) {
     const auto Exts = Form->Extensions();
     if (std::find(Exts.begin(), Exts.end(), Ext) != Exts.end()) return Form;

@@ -9,6 +9,7 @@
 
 #include "fonttype.h"
 #include "mtkfont.h"
+#include "textutil.h"
 
 namespace gsw {
 
@@ -27,25 +28,7 @@ bool IsKeyword(const std::string& Line, const char* Keyword) {
 // The value after the two keyword characters, blanks and control characters around it
 // removed, as a decimal integer; Fallback when it is not one.
 int KeywordValue(const std::string& Line, int Fallback) {
-  size_t Begin = 2;
-  size_t End = Line.size();
-  while (Begin < End && static_cast<unsigned char>(Line[Begin]) <= ' ') ++Begin;
-  while (End > Begin && static_cast<unsigned char>(Line[End - 1]) <= ' ') --End;
-  if (Begin == End) return Fallback;
-  bool Negative = false;
-  if (Line[Begin] == '+' || Line[Begin] == '-') {
-    Negative = Line[Begin] == '-';
-    if (++Begin == End) return Fallback;
-  }
-  int64_t Value = 0;
-  for (size_t I = Begin; I < End; ++I) {
-    if (Line[I] < '0' || Line[I] > '9') return Fallback;
-    Value = Value * 10 + (Line[I] - '0');
-    if (Value > int64_t(1) << 31) return Fallback;
-  }
-  if (Negative) Value = -Value;
-  if (Value < INT32_MIN || Value > INT32_MAX) return Fallback;
-  return static_cast<int>(Value);
+  return ParseDecimal(Trim(std::string_view(Line).substr(2))).value_or(Fallback);
 }
 
 // The font type that the "#F" line's header bytes record; nothing when the line holds no

@@ -2,24 +2,6 @@
 
 namespace gsw {
 
-std::vector<std::string> SplitTextLines(std::string_view Text) {
-  std::vector<std::string> Lines;
-  size_t Start = 0;
-  size_t I = 0;
-  while (I < Text.size()) {
-    const char C = Text[I];
-    if (C != '\r' && C != '\n') {
-      ++I;
-      continue;
-    }
-    Lines.emplace_back(Text.substr(Start, I - Start));
-    if (C == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
-    Start = ++I;
-  }
-  if (Start < Text.size()) Lines.emplace_back(Text.substr(Start));
-  return Lines;
-}
-
 std::vector<std::string> SplitTextFile(std::string_view Content) {
   // Editors that save UTF-8 may put a byte order mark first; it would hide the first
   // line's keyword.

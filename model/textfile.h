@@ -9,6 +9,7 @@
 
 #include "mtklayout.h"
 #include "readlimit.h"
+#include "textutil.h"
 
 namespace gsw {
 
@@ -21,9 +22,6 @@ inline constexpr uint64_t PixtextGlyphBytes =
 inline constexpr uint64_t MaxPixtextFileSize = uint64_t{MaxGlyphCount} * PixtextGlyphBytes + (uint64_t{1} << 20);
 inline constexpr TReadLimit PixtextFileLimit{MaxPixtextFileSize, "a Pixtext file"};
 
-// Splits Text into lines; CR, LF and CR LF each end a line. A line ending at the very
-// end does not start another (empty) line.
-std::vector<std::string> SplitTextLines(std::string_view Text);
 // The lines of a text file's content, without a leading UTF-8 byte order mark. Throws
 // std::bad_alloc when memory runs out.
 std::vector<std::string> SplitTextFile(std::string_view Content);
