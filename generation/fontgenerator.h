@@ -84,9 +84,4 @@ TRasterFont RasterFontOf(const TGenerationOptions& Options);
 // with the palette of the font type.
 TBitmap NewGlyphBitmap(int Width, int Height, TFontType FontType);
 
-// Installed face names (fontconfig families), sorted, without duplicates.
-std::vector<std::string> InstalledFaces();
-// The installed face that fontconfig draws for FaceName (itself when installed).
-std::string ResolveFace(const std::string& FaceName);
-
 }  // namespace gsw

@@ -68,7 +68,21 @@ class IRasteriser {
 };
 
 // The FreeType + fontconfig rasteriser. Throws EGswError when FreeType or fontconfig
-// cannot be started.
+// cannot be started. Each has its own FreeType library (one per thread that renders);
+// all of them, and the face lookups below, share the process's one fontconfig
+// configuration, loaded at the first use.
 std::unique_ptr<IRasteriser> CreateFreeTypeRasteriser();
+
+// The face lookups of the FreeType rasteriser, without a rasteriser. Safe to call from
+// any thread. Throw EGswError when fontconfig cannot be started.
+// Installed face names (fontconfig families), sorted, without duplicates.
+std::vector<std::string> InstalledFaces();
+// The installed face that fontconfig draws for FaceName, by the name InstalledFaces lists
+// for it (see IRasteriser::ResolveFace).
+std::string ResolveFace(const std::string& FaceName);
+// Whether FaceName is one of the family names of an installed face, in any language.
+bool IsInstalledFace(const std::string& FaceName);
+// How many times this process has loaded fontconfig's configuration: 1 after any use.
+int FontconfigLoads();
 
 }  // namespace gsw
