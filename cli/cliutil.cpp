@@ -98,7 +98,7 @@ std::string JsonText(const nlohmann::ordered_json& J) {
   Out.reserve(Dumped.size());
   for (size_t I = 0; I < Dumped.size(); ++I) {
     const auto Byte = static_cast<unsigned char>(Dumped[I]);
-    const auto Next = I + 1 < Dumped.size() ? static_cast<unsigned char>(Dumped[I + 1]) : 0;
+    const unsigned char Next = I + 1 < Dumped.size() ? static_cast<unsigned char>(Dumped[I + 1]) : 0;
     if (Byte == 0x7F) {
       Out += "\\u007f";
     } else if (Byte == 0xC2 && Next >= 0x80 && Next <= 0x9F) {
