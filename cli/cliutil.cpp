@@ -6,88 +6,17 @@
 #include <new>
 #include <nlohmann/json.hpp>
 
-#include "bmpcodec.h"
 #include "fileforms.h"
 
 namespace gsw::cli {
 
-namespace {
-
-// Collects the reader's messages while it runs and restores the previous handler.
-class TErrorCapture {
- public:
-  explicit TErrorCapture(TMtkFont& Font) : FFont(Font), FSaved(std::move(Font.OnShowError)) {
-    FFont.OnShowError = [this](const std::string& Message) {
-      if (FMessage.empty()) FMessage = Message;
-    };
-  }
-  ~TErrorCapture() { FFont.OnShowError = std::move(FSaved); }
-  TErrorCapture(const TErrorCapture&) = delete;
-  TErrorCapture& operator=(const TErrorCapture&) = delete;
-  const std::string& Message() const { return FMessage; }
-
- private:
-  TMtkFont& FFont;
-  TErrorHandler FSaved;
-  std::string FMessage;
-};
-
-}  // namespace
-
-std::string WithFileName(const std::string& FileName, const std::string& Message) {
-  if (Message.find("\"" + FileName + "\"") != std::string::npos) return Message;
-  return FileName + ": " + Message;
-}
-
-void LoadFontFile(TMtkFont& Font, const std::string& FileName) {
+const TFontFileForm* FormOrUsageError(const std::string& FileName, bool Reading, const std::string& Usage, int& Exit) {
   const TFontFileForm* Form = FormForFile(FileName);
-  if (!Form) throw EGswError(UnknownFormText(FileName));
-  TErrorCapture Capture(Font);
-  try {
-    Form->Read(Font, FileName);
-  } catch (const EGswError& E) {
-    throw EGswError(WithFileName(FileName, E.what()));
-  }
-  if (!Capture.Message().empty()) throw EGswError(WithFileName(FileName, Capture.Message()));
-}
-
-std::string NoGlyphsText(const std::string& FileName) {
-  const std::string Plain = "the font has no glyphs";
-  if (FormForFile(FileName) != FormForFile("strip.bmp")) return Plain;
-  // The strip import takes only 8-bit BMPs and leaves the font empty for any other.
-  try {
-    const int Depth = LoadBmpFile(FileName).BitsPerPixel;
-    if (Depth == 0) return "the BMP holds a JPEG or PNG image, not an 8-bit glyph strip, so " + Plain;
-    if (Depth != 8) return "it is a " + std::to_string(Depth) + "-bit BMP, not an 8-bit glyph strip, so " + Plain;
-  } catch (const EGswError&) {
-  }
-  return Plain;
-}
-
-void LoadMtkBuffer(TMtkFont& Font, const std::string& FileName, const std::string& Bytes) {
-  TErrorCapture Capture(Font);
-  Font.LoadFromBuffer(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size());
-  if (!Capture.Message().empty()) throw EGswError(WithFileName(FileName, Capture.Message()));
-}
-
-void SaveFontFile(const TMtkFont& Font, const std::string& FileName, const TByteArray& OptionsBlock) {
-  const TFontFileForm* Form = FormForFile(FileName);
-  if (!Form) throw EGswError(UnknownFormText(FileName));
-  if (Font.Count() == 0) throw EGswError(WithFileName(FileName, "the font has no glyphs; nothing was written."));
-  // A failed write creates nothing, so nothing is removed here: what stands at the
-  // path (a dangling link, a file made meanwhile) is not this save's to remove.
-  try {
-    Form->Write(Font, FileName, CreatorTag, OptionsBlock);
-  } catch (const EGswError& E) {
-    throw EGswError(WithFileName(FileName, E.what()));
-  }
-}
-
-std::string KnownExtensions() {
-  std::string Text;
-  for (const TFontFileForm* Form : FontFileForms())
-    for (const std::string& Ext : Form->Extensions()) Text += (Text.empty() ? "" : ", ") + Ext;
-  return Text;
+  if (Form && (Reading ? Form->CanRead() : Form->CanWrite())) return Form;
+  Exit = UsageError(Form ? EGswError(FileName, Form->Name() + (Reading ? " cannot be read" : " cannot be written")).what()
+                         : UnknownFormText(FileName),
+                    Usage);
+  return nullptr;
 }
 
 std::string UnknownFormText(const std::string& FileName) {
@@ -169,7 +98,7 @@ std::string JsonText(const nlohmann::ordered_json& J) {
   Out.reserve(Dumped.size());
   for (size_t I = 0; I < Dumped.size(); ++I) {
     const auto Byte = static_cast<unsigned char>(Dumped[I]);
-    const auto Next = I + 1 < Dumped.size() ? static_cast<unsigned char>(Dumped[I + 1]) : 0;
+    const unsigned char Next = I + 1 < Dumped.size() ? static_cast<unsigned char>(Dumped[I + 1]) : 0;
     if (Byte == 0x7F) {
       Out += "\\u007f";
     } else if (Byte == 0xC2 && Next >= 0x80 && Next <= 0x9F) {
@@ -187,9 +116,8 @@ int RunNamingMemoryFailures(const std::string& Verb, const TMemoryTask& Task, co
     return Body();
   } catch (const std::bad_alloc&) {
     std::cout.flush();
-    const std::string Message = "not enough memory to " + Task.Doing;
     std::cerr << "glyphsmithwerk-cli: " << Verb << ": "
-              << TerminalText(Task.FileName.empty() ? Message : WithFileName(Task.FileName, Message)) << "\n";
+              << TerminalText(EGswError(Task.FileName, "not enough memory to " + Task.Doing).what()) << "\n";
     return 1;
   }
 }
@@ -203,5 +131,7 @@ int Failure(const std::string& Message) {
   std::cerr << TerminalText(Message) << "\n";
   return 1;
 }
+
+int Failure(const EGswError& Error) { return Failure(std::string(Error.what())); }
 
 }  // namespace gsw::cli

@@ -1,40 +1,25 @@
 #pragma once
-// Small helpers that the CLI's verbs share: loading a font in any file form with the
-// reader's message turned into an error, and the two kinds of failure output.
+// Small helpers that the CLI's verbs share: choosing a file form, text safe for a
+// terminal, and the two kinds of failure output.
 
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
-#include "mtkfont.h"
+#include "gswerror.h"
+
+namespace gsw {
+class TFontFileForm;
+}
 
 namespace gsw::cli {
 
-// "FILE: Message", unless Message already names the file in quotes.
-std::string WithFileName(const std::string& FileName, const std::string& Message);
+// The form FileName's extension selects, when it can be read (Reading) or written;
+// nullptr, after printing the usage error for Usage, when there is none. Exit sets the
+// exit code then.
+const TFontFileForm* FormOrUsageError(const std::string& FileName, bool Reading, const std::string& Usage, int& Exit);
 
-// Reads FileName in the form its extension selects (FormForFile) into Font. Throws
-// EGswError with a message that names the file: when no form has the extension, when the
-// file cannot be opened, or when the reader rejects it (its message, which the reader
-// hands to OnShowError, becomes the error).
-void LoadFontFile(TMtkFont& Font, const std::string& FileName);
-
-// Why the font read from FileName has no glyphs, for the message that nothing was
-// written: "the font has no glyphs", or for a BMP of another depth that it is one.
-std::string NoGlyphsText(const std::string& FileName);
-
-// The same for a Mediatek font file whatever its extension, from bytes already read.
-void LoadMtkBuffer(TMtkFont& Font, const std::string& FileName, const std::string& Bytes);
-
-// Writes Font to FileName in the form its extension selects, with the creator tag and
-// OptionsBlock (forms that cannot carry them ignore them). Throws EGswError naming the
-// file for an unknown extension, a font without glyphs, the writer's refusal or a failed
-// write; a file that did not exist before is not left behind then.
-void SaveFontFile(const TMtkFont& Font, const std::string& FileName, const TByteArray& OptionsBlock = {});
-
-// The known extensions, as ".mtf, .bin, ...".
-std::string KnownExtensions();
 // "\"FILE\": unknown font file extension (known: .mtf, ...)".
 std::string UnknownFormText(const std::string& FileName);
 
@@ -64,5 +49,7 @@ int RunNamingMemoryFailures(const std::string& Verb, const TMemoryTask& Task, co
 int UsageError(const std::string& Message, const std::string& Usage);
 // Prints Message to stderr, made safe with TerminalText; returns 1.
 int Failure(const std::string& Message);
+// Prints the error's text (file and reason) the same way; returns 1.
+int Failure(const EGswError& Error);
 
 }  // namespace gsw::cli

@@ -18,26 +18,23 @@ struct TConvertArgs {
 };
 
 int RunConvert(const TConvertArgs& Args, TMemoryTask& Task) {
-  const TFontFileForm* InForm = FormForFile(Args.In);
-  const TFontFileForm* OutForm = FormForFile(Args.Out);
-  for (const auto& [Form, Name] : {std::pair{InForm, &Args.In}, std::pair{OutForm, &Args.Out}})
-    if (!Form)
-      return UsageError(UnknownFormText(*Name), ConvertUsage);
+  int Exit = 0;
+  const TFontFileForm* InForm = FormOrUsageError(Args.In, true, ConvertUsage, Exit);
+  if (!InForm) return Exit;
+  const TFontFileForm* OutForm = FormOrUsageError(Args.Out, false, ConvertUsage, Exit);
+  if (!OutForm) return Exit;
 
   TMtkFont Font;
   try {
-    LoadFontFile(Font, Args.In);
+    InForm->ReadFile(Font, Args.In);
+    if (Font.Count() == 0)
+      return Failure(EGswError(Args.In, "the font has no glyphs; \"" + Args.Out + "\" was not written."));
+    Task = {Args.Out, "write it"};
+    // A failed write creates nothing and removes nothing: what stands at the path (a
+    // dangling link, a file made meanwhile) is not this save's to remove.
+    OutForm->WriteFile(Font, Args.Out, {CreatorTag, {}});
   } catch (const EGswError& E) {
-    return Failure(E.what());
-  }
-  if (Font.Count() == 0)
-    return Failure(WithFileName(Args.In, NoGlyphsText(Args.In) + "; \"" + Args.Out + "\" was not written."));
-
-  Task = {Args.Out, "write it"};
-  try {
-    SaveFontFile(Font, Args.Out);
-  } catch (const EGswError& E) {
-    return Failure(E.what());
+    return Failure(E);
   }
   return 0;
 }

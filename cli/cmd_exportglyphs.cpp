@@ -19,28 +19,29 @@ struct TExportGlyphsArgs {
 };
 
 int RunExportGlyphs(const TExportGlyphsArgs& Args, TMemoryTask& Task) {
-  if (!FormForFile(Args.Font))
-    return UsageError(UnknownFormText(Args.Font), ExportGlyphsUsage);
+  int Exit = 0;
+  const TFontFileForm* Form = FormOrUsageError(Args.Font, true, ExportGlyphsUsage, Exit);
+  if (!Form) return Exit;
   // An empty name would quietly mean the current folder.
   if (Args.Dir.empty()) return UsageError("DIR is empty; name the folder for the glyph files", ExportGlyphsUsage);
   TMtkFont Font;
-  TSeparateExportReport Report;
+  TWriteReport Report;
   try {
-    LoadFontFile(Font, Args.Font);
+    Form->ReadFile(Font, Args.Font);
     if (Font.Count() == 0)
-      return Failure(WithFileName(Args.Font, NoGlyphsText(Args.Font) + "; nothing was written to \"" + Args.Dir + "\"."));
+      return Failure(EGswError(Args.Font, "the font has no glyphs; nothing was written to \"" + Args.Dir + "\"."));
     Task = {Args.Dir, "write the glyph files"};
-    Report = Font.ExportSeparateBmps(Args.Dir);
+    Report = GlyphFilesForm().WriteFile(Font, Args.Dir);
   } catch (const EGswError& E) {
-    return Failure(E.what());
+    return Failure(E);
   }
 
-  if (Report.Written > 0) {
+  if (Report.FilesWritten > 0) {
     int First = 0;
     while (Font.GetGlyph(First)->Empty()) ++First;
     int Last = Font.Count() - 1;
     while (Font.GetGlyph(Last)->Empty()) --Last;
-    std::cout << "Wrote " << Report.Written << (Report.Written == 1 ? " glyph file" : " glyph files") << " ("
+    std::cout << "Wrote " << Report.FilesWritten << (Report.FilesWritten == 1 ? " glyph file" : " glyph files") << " ("
               << SeparateBmpName(First) << (First == Last ? "" : " to " + SeparateBmpName(Last)) << ") to "
               << TerminalText(Args.Dir) << "\n";
   } else {

@@ -56,11 +56,11 @@ TGenerationOptions OptionsLike(const std::string& FileName, TImportedOptions& Im
   try {
     Imported = ImportOptions(FileName, InstalledFaces());
   } catch (const EOptionsImportError& E) {
-    throw EGswError(WithFileName(FileName, std::string("the options in its name cannot be read: ") + E.what()));
+    throw EGswError(FileName, std::string("the options in its name cannot be read: ") + E.what());
   }
   if (Imported.Source == TOptionsSource::None)
-    throw EGswError(WithFileName(FileName, "no generation options: the file has no options block, and its name "
-                                           "holds no options description"));
+    throw EGswError(FileName, "no generation options: the file has no options block, and its name holds no "
+                              "options description");
   TGenerationOptions Options;
   ApplyImportedOptions(Imported, Options);
   const TRecordedType Type = RecordedFontType(ReadMtkHeaderFontType(FileName), Imported);
@@ -179,9 +179,9 @@ int RunGenerate(const TGenerateCommand& Cmd, TMemoryTask& Task) {
   // An existing folder gets the file name the window proposes: the options description.
   std::error_code FolderError;
   const bool OutIsFolder = std::filesystem::is_directory(Cmd.Out, FolderError);
-  const TFontFileForm* Mediatek = FormForFile("font.mtf");
+  const TFontFileForm* Mediatek = &MediatekForm();
   const TFontFileForm* Form = OutIsFolder ? Mediatek : FormForFile(Cmd.Out);
-  if (!Form)
+  if (!Form || !Form->CanWrite())
     return UsageError("generate: cannot tell the file form of \"" + Cmd.Out + "\" from its extension (known: " +
                           KnownExtensions() + ")",
                       GenerateUsage);
@@ -197,7 +197,7 @@ int RunGenerate(const TGenerateCommand& Cmd, TMemoryTask& Task) {
   try {
     LoadConversionTable(Table, TableFile);
   } catch (const EGswError& E) {
-    throw EGswError(WithFileName(TableFile, E.what()));
+    throw E.OfFile(TableFile);
   }
   if (Table.PresetSections.Count() == 0) throw EGswError("The conversion table \"" + TableFile + "\" has no presets");
   int32_t Section = Table.PresetSections[0];
@@ -211,7 +211,7 @@ int RunGenerate(const TGenerateCommand& Cmd, TMemoryTask& Task) {
   try {
     LoadPreset(Table, Section);
   } catch (const EGswError& E) {
-    throw EGswError(WithFileName(TableFile, "preset " + std::to_string(Section) + ": " + E.what()));
+    throw EGswError(TableFile, "preset " + std::to_string(Section) + ": " + E.what());
   }
 
   TImportedOptions Imported;
@@ -267,7 +267,7 @@ int RunGenerate(const TGenerateCommand& Cmd, TMemoryTask& Task) {
     OutFile = (std::filesystem::path(Cmd.Out) / Name).string();
   }
   Task = {OutFile, "write it"};
-  Form->Write(Font, OutFile, CreatorTag, Block);
+  Form->WriteFile(Font, OutFile, {CreatorTag, Block});
   std::cout << Generator.StatusText() << "\n";
   if (OutIsFolder) std::cout << "Written to \"" << TerminalText(OutFile) << "\"\n";
   return 0;

@@ -7,8 +7,8 @@
 
 #include "cliutil.h"
 #include "commands.h"
+#include "fileforms.h"
 #include "mtkfileinfo.h"
-#include "savefile.h"
 
 namespace gsw::cli {
 
@@ -31,10 +31,11 @@ int RunInfo(const TInfoArgs& Args) {
   std::string Bytes;
   TMtkFont Font;
   try {
-    Bytes = ReadWholeFile(Args.FileName, MtkFileLimit);
-    LoadMtkBuffer(Font, Args.FileName, Bytes);
+    // Whatever its extension: the file's bytes are shown as a Mediatek font.
+    Bytes = MediatekForm().ReadFileContent(Args.FileName);
+    MediatekForm().ReadBytes(Font, Bytes, Args.FileName);
   } catch (const EGswError& E) {
-    return Failure(E.what());
+    return Failure(E);
   }
   const TMtkFileInfo Info = ReadMtkFileInfo(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size());
 
@@ -53,12 +54,12 @@ int RunInfo(const TInfoArgs& Args) {
     J["file"] = Args.FileName;
     J["fileSize"] = Info.FileSize;
     J["magic"] = "FON";
-    J["comprId"] = Info.ComprId;
-    J["lastHeaderByte"] = Info.LastHeaderByte;
-    J["charCount"] = Info.CharCount;
-    J["charWidth"] = Info.CharWidth;
-    J["charHeight"] = Info.CharHeight;
-    J["bitsPerPixel"] = Info.BitsPerPixel;
+    J["comprId"] = Info.Header.ComprId;
+    J["lastHeaderByte"] = Info.Header.LastHeaderByte;
+    J["charCount"] = Info.Header.CharCount;
+    J["charWidth"] = Info.Header.CharWidth;
+    J["charHeight"] = Info.Header.CharHeight;
+    J["bitsPerPixel"] = Info.Header.BitsPerPixel;
     J["compression"] = Font.Compression;
     J["variableWidth"] = Font.VariableWidth;
     J["minWidth"] = MinWidth;
@@ -78,12 +79,12 @@ int RunInfo(const TInfoArgs& Args) {
             << "File size:         " << Info.FileSize << " bytes\n"
             << "Header\n"
             << "  Magic:           FON\n"
-            << "  ComprId:         " << int{Info.ComprId} << "\n"
-            << "  LastHeaderByte:  " << Info.LastHeaderByte << "\n"
-            << "  BitsPerPixel:    " << int{Info.BitsPerPixel} << "\n"
-            << "  CharCount:       " << Info.CharCount << "\n"
-            << "  CharWidth:       " << int{Info.CharWidth} << "\n"
-            << "  CharHeight:      " << int{Info.CharHeight} << "\n"
+            << "  ComprId:         " << int{Info.Header.ComprId} << "\n"
+            << "  LastHeaderByte:  " << Info.Header.LastHeaderByte << "\n"
+            << "  BitsPerPixel:    " << int{Info.Header.BitsPerPixel} << "\n"
+            << "  CharCount:       " << Info.Header.CharCount << "\n"
+            << "  CharWidth:       " << int{Info.Header.CharWidth} << "\n"
+            << "  CharHeight:      " << int{Info.Header.CharHeight} << "\n"
             << "Summary\n"
             << "  Glyphs:          " << Font.Count() << "\n"
             << "  Height:          " << int{Font.Height} << "\n"

@@ -10,6 +10,7 @@
 #include "cliutil.h"
 #include "commands.h"
 #include "conversiontable.h"
+#include "gswconfig.h"
 #include "gswerror.h"
 
 namespace gsw::cli {
@@ -19,10 +20,10 @@ namespace {
 // Descriptions longer than this are not used to line the last column up.
 constexpr size_t MaxDescriptionColumn = 48;
 
-// "FILE: Message", unless the message already names the file.
-int TableFailure(const std::string& FileName, const std::string& Message) {
+// The table's errors name the file: those of its content come without it.
+int TableFailure(const std::string& FileName, const EGswError& Error) {
   std::cout.flush();
-  return Failure(WithFileName(FileName, Message));
+  return Failure(Error.OfFile(FileName));
 }
 
 int RunPresets(std::string FileName, TMemoryTask& Task) {
@@ -40,7 +41,7 @@ int RunPresets(std::string FileName, TMemoryTask& Task) {
   try {
     LoadConversionTable(Table, FileName);
   } catch (const EGswError& E) {
-    return TableFailure(FileName, E.what());
+    return TableFailure(FileName, E);
   }
   if (Table.PresetSections.Count() == 0) {
     std::cerr << TerminalText(FileName) << ": the table holds no presets\n";
@@ -53,7 +54,7 @@ int RunPresets(std::string FileName, TMemoryTask& Task) {
   try {
     Codes = PresetHighestCodes(Table);
   } catch (const EGswError& E) {
-    return TableFailure(FileName, E.what());
+    return TableFailure(FileName, E);
   }
   const std::vector<int32_t>& Highest = Codes.Highest;
 
@@ -73,7 +74,7 @@ int RunPresets(std::string FileName, TMemoryTask& Task) {
               << "  " << std::left << std::setw(static_cast<int>(DescriptionWidth)) << Descriptions[I] << "  "
               << std::right << std::setw(static_cast<int>(HighestWidth)) << Highest[I] << "\n";
   }
-  if (!Codes.Error.empty()) return TableFailure(FileName, Codes.Error);
+  if (!Codes.Error.empty()) return TableFailure(FileName, EGswError(Codes.Error));
   return 0;
 }
 

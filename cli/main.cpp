@@ -7,6 +7,7 @@
 
 #include "cliutil.h"
 #include "commands.h"
+#include "gswconfig.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "fileforms.h"
 #include "mtkfileinfo.h"
 #include "mtkfont.h"
 
@@ -15,12 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   // bounds what it builds itself.
   (void)ReadMtkFileInfo(Data, Size);
 
+  // Through the form, as every program reads a font file.
   TMtkFont Font;
-  bool Rejected = false;
-  Font.OnShowError = [&](const std::string&) { Rejected = true; };
   std::istringstream In(std::string(reinterpret_cast<const char*>(Data), Size));
-  Font.LoadFromStream(In);
-  if (Rejected || Font.Count() == 0) return 0;
+  try {
+    MediatekForm().Read(Font, In, "fuzz.mtf");
+  } catch (const EGswError&) {
+    if (Font.Count() != 0) __builtin_trap();  // a rejected file leaves no glyphs
+    return 0;
+  }
+  if (Font.Count() == 0) return 0;
 
   try {
     Font.CheckWritable();
@@ -35,8 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Font.SaveToStream(Out, CreatorTag, {});
   const std::string Bytes = Out.str();
   TMtkFont Back;
-  Back.OnShowError = [](const std::string&) { __builtin_trap(); };
-  Back.LoadFromBuffer(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size());
+  try {
+    Back.LoadFromBuffer(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size());
+  } catch (const EGswError&) {
+    __builtin_trap();
+  }
   if (Back.Count() != Font.Count() || Back.Height != Font.Height || Back.BitsPerPixel != Font.BitsPerPixel ||
       Back.VariableWidth != Font.VariableWidth)
     __builtin_trap();

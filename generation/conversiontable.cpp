@@ -8,8 +8,10 @@
 #include <unordered_map>
 #include <utility>
 
+#include "gswconfig.h"
 #include "gswerror.h"
 #include "savefile.h"
+#include "textutil.h"
 
 namespace gsw {
 
@@ -18,98 +20,7 @@ namespace {
 const char* const RangeCheckError = "Range check error";
 const char* const IntegerOverflow = "Integer overflow";
 
-[[noreturn]] void ThrowNotAnInteger(std::string_view Text) {
-  throw EGswError("'" + std::string(Text) + "' is not a valid integer value");
-}
-
-// Calls Fn with each line of Text (lines end with CR, LF or CR LF) until Fn returns false.
-template <class TFn>
-void ForEachLine(std::string_view Text, TFn&& Fn) {
-  size_t Pos = 0;
-  while (Pos < Text.size()) {
-    size_t End = Text.find_first_of("\r\n", Pos);
-    if (End == std::string_view::npos) End = Text.size();
-    if (!Fn(Text.substr(Pos, End - Pos))) return;
-    if (End < Text.size() && Text[End] == '\r') ++End;
-    if (End < Text.size() && Text[End] == '\n') ++End;
-    Pos = End;
-  }
-}
-
-bool IsBlankOrControl(char C) { return static_cast<unsigned char>(C) <= ' '; }
-
-std::string_view Trim(std::string_view S) {
-  while (!S.empty() && IsBlankOrControl(S.front())) S.remove_prefix(1);
-  while (!S.empty() && IsBlankOrControl(S.back())) S.remove_suffix(1);
-  return S;
-}
-
-char AsciiUpper(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C; }
-char AsciiLower(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
-
-std::string UpperTrimmed(std::string_view S) {
-  std::string Result(Trim(S));
-  for (char& C : Result) C = AsciiUpper(C);
-  return Result;
-}
-
-std::string Lower(std::string_view S) {
-  std::string Result(S);
-  for (char& C : Result) C = AsciiLower(C);
-  return Result;
-}
-
-bool EqualsNoCase(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (size_t I = 0; I < A.size(); ++I)
-    if (AsciiLower(A[I]) != AsciiLower(B[I])) return false;
-  return true;
-}
-
-int HexDigitValue(char C) {
-  if (C >= '0' && C <= '9') return C - '0';
-  if (C >= 'A' && C <= 'F') return C - 'A' + 10;
-  if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-  return -1;
-}
-
-std::optional<int32_t> TryStrToInt(std::string_view T) {
-  size_t I = 0;
-  while (I < T.size() && T[I] == ' ') ++I;
-  bool Negative = false;
-  if (I < T.size() && (T[I] == '-' || T[I] == '+')) {
-    Negative = T[I] == '-';
-    ++I;
-  }
-  bool Hex = false;
-  if (I < T.size() && (T[I] == '$' || T[I] == 'x' || T[I] == 'X')) {
-    Hex = true;
-    ++I;
-  } else if (I + 1 < T.size() && T[I] == '0' && (T[I + 1] == 'x' || T[I + 1] == 'X')) {
-    Hex = true;
-    I += 2;
-  }
-  if (I >= T.size()) return std::nullopt;
-  if (Hex) {
-    uint32_t Value = 0;
-    for (; I < T.size(); ++I) {
-      const int Digit = HexDigitValue(T[I]);
-      if (Digit < 0 || Value > 0x0FFFFFFFu) return std::nullopt;
-      Value = Value * 16 + static_cast<uint32_t>(Digit);
-    }
-    // Hexadecimal text spans all 32 bits, so 0xFFFFFFFF reads as -1.
-    return static_cast<int32_t>(Negative ? 0u - Value : Value);
-  }
-  uint64_t Value = 0;
-  for (; I < T.size(); ++I) {
-    if (T[I] < '0' || T[I] > '9') return std::nullopt;
-    Value = Value * 10 + static_cast<uint64_t>(T[I] - '0');
-    if (Value > uint64_t{1} << 31) return std::nullopt;
-  }
-  if (Negative) return static_cast<int32_t>(-static_cast<int64_t>(Value));
-  if (Value > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
-  return static_cast<int32_t>(Value);
-}
+std::string UpperTrimmed(std::string_view S) { return AsciiUpperCase(Trim(S)); }
 
 uint32_t HexToIntView(std::string_view Text) {
   static constexpr std::string_view Digits = "0123456789ABCDEF";
@@ -130,21 +41,17 @@ uint32_t ParseNumberView(std::string_view Text) {
     if (Text.back() == 'H') Text.remove_suffix(1);
     return HexToIntView(Text);
   }
-  const std::optional<int32_t> Value = TryStrToInt(Text);
-  if (!Value) ThrowNotAnInteger(Text);
-  if (*Value < 0) throw EGswError(RangeCheckError);
-  return static_cast<uint32_t>(*Value);
+  const int32_t Value = StrToInt(Text);
+  if (Value < 0) throw EGswError(RangeCheckError);
+  return static_cast<uint32_t>(Value);
 }
 
 // Calls Fn(Line, offset of the line after it) for every line that starts with "[", until
 // Fn returns false.
 template <class TFn>
 void ForEachHeaderLine(std::string_view Text, TFn&& Fn) {
-  ForEachLine(Text, [&](std::string_view Line) {
+  ForEachLine(Text, [&](std::string_view Line, size_t Next) {
     if (Line.empty() || Line.front() != '[') return true;
-    size_t Next = static_cast<size_t>(Line.data() - Text.data()) + Line.size();
-    if (Next < Text.size() && Text[Next] == '\r') ++Next;
-    if (Next < Text.size() && Text[Next] == '\n') ++Next;
     return Fn(Line, Next);
   });
 }
@@ -154,7 +61,7 @@ void ForEachHeaderLine(std::string_view Text, TFn&& Fn) {
 size_t PresetBodyStart(std::string_view Text, std::string_view Header) {
   size_t Found = std::string_view::npos;
   ForEachHeaderLine(Text, [&](std::string_view Line, size_t Next) {
-    if (!EqualsNoCase(Line, Header)) return true;
+    if (!SameTextNoCase(Line, Header)) return true;
     Found = Next;
     return false;
   });
@@ -169,7 +76,7 @@ template <class TOnEntry>
 void ReadPresetBody(std::string_view Body, int32_t& Highest, TOnEntry&& OnEntry) {
   std::string Key;
   std::string Value;
-  ForEachLine(Body, [&](std::string_view Line) {
+  ForEachLine(Body, [&](std::string_view Line, size_t) {
     SplitKeyValue(std::string(Line), Key, Value);
     if (Key.empty()) return true;
     if (Key == "MAX") {
@@ -194,14 +101,14 @@ class TIniIndex {
   explicit TIniIndex(std::string_view Text) : FText(Text) {
     std::string Current;
     bool InSection = false;
-    ForEachLine(Text, [&](std::string_view Line) {
+    ForEachLine(Text, [&](std::string_view Line, size_t) {
       const std::string_view T = Trim(Line);
       if (!T.empty() && T.front() == '[') {
         const size_t LineStart = static_cast<size_t>(Line.data() - Text.data());
         if (InSection) FSections[Current].second = LineStart;
         std::string_view Name = T.substr(1);
         Name = Name.substr(0, Name.find(']'));
-        Current = Lower(Trim(Name));
+        Current = AsciiLowerCase(Trim(Name));
         // Only the first section of a name counts; later ones get a slot that is never read.
         InSection = FSections.count(Current) == 0;
         if (InSection) {
@@ -214,14 +121,14 @@ class TIniIndex {
   }
 
   std::optional<std::string> Read(std::string_view Section, std::string_view Key) const {
-    const auto It = FSections.find(Lower(Trim(Section)));
+    const auto It = FSections.find(AsciiLowerCase(Trim(Section)));
     if (It == FSections.end()) return std::nullopt;
     const std::string_view Body = FText.substr(It->second.first, It->second.second - It->second.first);
     const std::string_view WantedKey = Trim(Key);
     std::optional<std::string> Result;
-    ForEachLine(Body, [&](std::string_view Line) {
+    ForEachLine(Body, [&](std::string_view Line, size_t) {
       const size_t Eq = Line.find('=');
-      if (Eq == std::string_view::npos || !EqualsNoCase(Trim(Line.substr(0, Eq)), WantedKey)) return true;
+      if (Eq == std::string_view::npos || !SameTextNoCase(Trim(Line.substr(0, Eq)), WantedKey)) return true;
       Result = std::string(Trim(Line.substr(Eq + 1)));
       return false;
     });
@@ -234,12 +141,6 @@ class TIniIndex {
 };
 
 }  // namespace
-
-int32_t StrToInt(const std::string& Text) {
-  const std::optional<int32_t> Value = TryStrToInt(Text);
-  if (!Value) ThrowNotAnInteger(Text);
-  return *Value;
-}
 
 uint32_t HexToInt(const std::string& Text) { return HexToIntView(Text); }
 
@@ -268,7 +169,7 @@ void LoadConversionTable(TConversionTable& Table, const std::string& FileName) {
   Table.PresetDescriptions.clear();
 
   const std::string Text = ReadWholeFile(FileName, ConversionTableLimit);
-  ForEachLine(Text, [&](std::string_view Line) {
+  ForEachLine(Text, [&](std::string_view Line, size_t) {
     if (Line.empty() || Line.front() != '[') return true;
     // The number stands between the first and the last character of the line.
     const std::string_view Name = Line.size() >= 2 ? Line.substr(1, Line.size() - 2) : std::string_view();
@@ -315,7 +216,7 @@ TPresetCodes PresetHighestCodes(const TConversionTable& Table) {
   // Every header line once, so that finding a preset costs no scan from the top.
   std::unordered_map<std::string, size_t> Bodies;
   ForEachHeaderLine(Text, [&](std::string_view Line, size_t BodyStart) {
-    Bodies.emplace(Lower(Line), BodyStart);
+    Bodies.emplace(AsciiLowerCase(Line), BodyStart);
     return true;
   });
   // A number given more than once reads its first section each time: read it once.

@@ -8,6 +8,7 @@
 
 #include "lists.h"
 #include "readlimit.h"
+#include "textutil.h"
 
 namespace gsw {
 
@@ -45,15 +46,11 @@ struct TPresetCodes {
 };
 TPresetCodes PresetHighestCodes(const TConversionTable& Table);
 
+// Key and value of a preset line, both trimmed and in upper case; the whole line as the
+// key when it holds no "=". (Numbers: StrToInt of textutil.h.)
 void SplitKeyValue(const std::string& Line, std::string& Key, std::string& Value);
 uint32_t ParseNumber(const std::string& Text);
 uint32_t HexToInt(const std::string& Text);
-
-// The standard integer syntax: optional leading spaces, optional "+" or "-", then
-// decimal digits or hexadecimal digits after "$", "X", "x", "0X" or "0x"; nothing may
-// follow. Decimal values must fit a signed 32-bit integer; hexadecimal ones may use all
-// 32 bits (0xFFFFFFFF is -1). Throws EGswError "'%s' is not a valid integer value".
-int32_t StrToInt(const std::string& Text);
 
 // One value of an INI text: section and key compared without regard to case, blanks
 // around names and value removed; the first section of that name counts, and in it the

@@ -148,8 +148,4 @@ TPickedRun GenerateAsPicked(TFontGenerator& Generator, TMtkFont& Font, const TGe
   return Run;
 }
 
-std::vector<std::string> InstalledFaces() { return CreateFreeTypeRasteriser()->InstalledFaces(); }
-
-std::string ResolveFace(const std::string& FaceName) { return CreateFreeTypeRasteriser()->ResolveFace(FaceName); }
-
 }  // namespace gsw

@@ -81,9 +81,4 @@ TPickedRun GenerateAsPicked(TFontGenerator& Generator, TMtkFont& Font, const TGe
 // with the palette of the font type.
 TBitmap NewGlyphBitmap(int Width, int Height, TFontType FontType);
 
-// Installed face names (fontconfig families), sorted, without duplicates.
-std::vector<std::string> InstalledFaces();
-// The installed face that fontconfig draws for FaceName (itself when installed).
-std::string ResolveFace(const std::string& FaceName);
-
 }  // namespace gsw

@@ -5,52 +5,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include "creationrules.h"
 #include "mtkfileinfo.h"
 #include "optionsrecord.h"
 #include "savefile.h"
+#include "textutil.h"
 
 namespace gsw {
 
-namespace {
-
-bool IsBlank(char C) { return static_cast<unsigned char>(C) <= ' '; }
-
-std::string Trim(std::string_view Text) {
-  size_t First = 0, Last = Text.size();
-  while (First < Last && IsBlank(Text[First])) ++First;
-  while (Last > First && IsBlank(Text[Last - 1])) --Last;
-  return std::string(Text.substr(First, Last - First));
-}
-
-char UpperAscii(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C; }
-
-bool SameTextIgnoringCase(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (size_t I = 0; I < A.size(); ++I)
-    if (UpperAscii(A[I]) != UpperAscii(B[I])) return false;
-  return true;
-}
-
-// Digits only (IsAllDigits holds); false when the number does not fit 32 bits.
-bool TryDigitsToInt(std::string_view Digits, int& Value) {
-  long long Number = 0;
-  for (char C : Digits) {
-    Number = Number * 10 + (C - '0');
-    if (Number > 2147483647LL) return false;
-  }
-  Value = static_cast<int>(Number);
-  return true;
-}
-
-}  // namespace
-
-bool IsAllDigits(std::string_view Text) {
-  return !Text.empty() && std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; });
-}
-
 int IndexOfText(const std::vector<std::string>& List, std::string_view Text) {
   for (size_t I = 0; I < List.size(); ++I)
-    if (SameTextIgnoringCase(List[I], Text)) return static_cast<int>(I);
+    if (SameTextNoCase(List[I], Text)) return static_cast<int>(I);
   return -1;
 }
 
@@ -122,12 +87,12 @@ int FindOptionValue(const std::string& R, const std::string& Word, bool HasNumbe
   if (First >= R.size()) return -1;
   size_t Last = First;
   while (Last + 1 < R.size() && R[Last] >= '0' && R[Last] <= '9') ++Last;
-  std::string Text = Trim(std::string_view(R).substr(First, Last - First + 1));
+  std::string Text(Trim(std::string_view(R).substr(First, Last - First + 1)));
   if (!Text.empty() && !(Text.back() >= '0' && Text.back() <= '9')) Text.pop_back();
   if (!IsAllDigits(Text)) return -1;
-  int Value;
-  if (!TryDigitsToInt(Text, Value)) throw EGswError("'" + Text + "' is not a valid integer value");
-  return Value;
+  const std::optional<int32_t> Value = ParseDecimal(Text);
+  if (!Value) throw EGswError("'" + Text + "' is not a valid integer value");
+  return *Value;
 }
 
 TImportedOptions ImportOptionsFromName(const std::string& Name, const std::vector<std::string>& InstalledFaces) {
@@ -147,8 +112,8 @@ TImportedOptions ImportOptionsFromName(const std::string& Name, const std::vecto
   // Remove the pixel-height part up to the character after "pix" (its "]").
   S.erase(Open, std::min(S.size(), Pix + 4) - Open);
   // H keeps one space in front, so that the scan below also ends its first word.
-  const std::string H = " " + Trim(std::string_view(S).substr(0, std::min(S.size(), Open + 1)));
-  const std::string R = " " + Trim(std::string_view(S).substr(Open)) + " ";
+  const std::string H = " " + std::string(Trim(std::string_view(S).substr(0, std::min(S.size(), Open + 1))));
+  const std::string R = " " + std::string(Trim(std::string_view(S).substr(Open))) + " ";
 
   // Scan H backwards. The word W is always H[Index + 1, End): a space either ends it
   // (W becomes empty, End moves) or joins it, so faces of several words are found whole.
@@ -162,17 +127,17 @@ TImportedOptions ImportOptionsFromName(const std::string& Name, const std::vecto
       End = Index;
       continue;
     }
-    int Number;
-    if (!SizeFound && IsAllDigits(W) && TryDigitsToInt(W, Number)) {
+    const std::optional<int32_t> Number = IsAllDigits(W) ? ParseDecimal(W) : std::nullopt;
+    if (!SizeFound && Number) {
       Result.HasSize = true;
-      Result.Font.Size = Number;
+      Result.Font.Size = *Number;
       SizeFound = true;
       End = Index;
       continue;
     }
     bool IsStyle = false;
     for (size_t StyleIndex = 0; StyleIndex < StyleNames.size(); ++StyleIndex)
-      if (SameTextIgnoringCase(W, StyleNames[StyleIndex])) {
+      if (SameTextNoCase(W, StyleNames[StyleIndex])) {
         Styles = static_cast<uint8_t>(Styles | (1u << StyleIndex));
         IsStyle = true;
         break;
@@ -224,11 +189,10 @@ TImportedOptions ImportOptions(const std::string& FileName, const std::vector<st
 }
 
 std::optional<TFontType> MtkHeaderFontType(std::string_view Contents) {
-  const TMtkFileInfo Info = ReadMtkFileInfo(reinterpret_cast<const uint8_t*>(Contents.data()), Contents.size());
-  if (!Info.HasHeader) return std::nullopt;
-  if (Info.ComprId == 0 && Info.BitsPerPixel == 1 && Info.CharWidth != 0) return TFontType::Color2;
-  if (Info.ComprId == 1 && Info.BitsPerPixel == 2) return TFontType::Color4;
-  return std::nullopt;
+  const auto Header = TMtkHeader::Parse(reinterpret_cast<const uint8_t*>(Contents.data()), Contents.size());
+  const std::optional<TMtkFontType> Type = Header ? Header->FontType() : std::nullopt;
+  if (!Type) return std::nullopt;
+  return Type->BitsPerPixel == 1 ? TFontType::Color2 : TFontType::Color4;
 }
 
 std::optional<TFontType> ReadMtkHeaderFontType(const std::string& FileName) {
@@ -236,7 +200,7 @@ std::optional<TFontType> ReadMtkHeaderFontType(const std::string& FileName) {
   std::error_code Ec;
   if (!std::filesystem::is_regular_file(FileName, Ec)) return std::nullopt;
   std::ifstream In(FileName, std::ios::binary);
-  char Header[11];
+  char Header[TMtkHeader::Size];
   In.read(Header, sizeof Header);
   return MtkHeaderFontType(std::string_view(Header, static_cast<size_t>(std::max<std::streamsize>(In.gcount(), 0))));
 }

@@ -14,6 +14,7 @@
 #include "mtklayout.h"
 #include "readlimit.h"
 #include "sourcefont.h"
+#include "textutil.h"
 
 namespace gsw {
 
@@ -89,8 +90,6 @@ TImportedOptions ImportOptionsFromName(const std::string& Name, const std::vecto
 int FindOptionValue(const std::string& R, const std::string& Word, bool HasNumber);
 // Index of the first entry equal to Text ignoring (ASCII) case; -1 when none.
 int IndexOfText(const std::vector<std::string>& List, std::string_view Text);
-// True when Text is not empty and holds only the digits 0 to 9.
-bool IsAllDigits(std::string_view Text);
 
 // The font type a Mediatek font file's header records: uncompressed with 1 bit per pixel
 // and a fixed width is the 2-colour type, compressed with 2 bits per pixel the 4-colour

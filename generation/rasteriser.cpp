@@ -9,10 +9,11 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <strings.h>
+#include <mutex>
 
 #include "gswerror.h"
 
@@ -26,9 +27,6 @@ struct TFtLibraryDeleter {
 struct TFtFaceDeleter {
   void operator()(FT_Face Face) const { FT_Done_Face(Face); }
 };
-struct TFcConfigDeleter {
-  void operator()(FcConfig* Config) const { FcConfigDestroy(Config); }
-};
 struct TFcPatternDeleter {
   void operator()(FcPattern* Pattern) const { FcPatternDestroy(Pattern); }
 };
@@ -41,14 +39,11 @@ struct TFcObjectSetDeleter {
 
 using TFtLibrary = std::unique_ptr<FT_LibraryRec_, TFtLibraryDeleter>;
 using TFtFace = std::unique_ptr<FT_FaceRec_, TFtFaceDeleter>;
-using TFcConfig = std::unique_ptr<FcConfig, TFcConfigDeleter>;
 using TFcPattern = std::unique_ptr<FcPattern, TFcPatternDeleter>;
 using TFcFontSet = std::unique_ptr<FcFontSet, TFcFontSetDeleter>;
 using TFcObjectSet = std::unique_ptr<FcObjectSet, TFcObjectSetDeleter>;
 
 const char* AsFc(const std::string& S) { return S.c_str(); }
-
-bool SameName(const std::string& A, const char* B) { return strcasecmp(A.c_str(), B) == 0; }
 
 // Font units to whole pixels, rounded half away from zero.
 int ScaleUnits(long Units, int PixelsPerEm, int UnitsPerEm) {
@@ -66,6 +61,80 @@ bool BitmapPixel(const FT_Bitmap& B, const unsigned char* Row, unsigned Col) {
     default: return false;
   }
 }
+
+// The process's one fontconfig configuration: the library's current one, which Qt's font
+// database uses too, so that the configuration is read and the fonts are scanned once per
+// process however many rasterisers and face lookups there are. Taken on first use by
+// whichever thread comes first (a function's static is made once) and kept to the end.
+// Our calls on it are made under one lock.
+class TFontconfig {
+ public:
+  static TFontconfig& Instance() {
+    static TFontconfig Self;
+    return Self;
+  }
+  TFontconfig(const TFontconfig&) = delete;
+  TFontconfig& operator=(const TFontconfig&) = delete;
+
+  FcConfig* Config() const { return FConfig; }
+  std::mutex& Lock() { return FLock; }
+  static int Loads() { return FLoads.load(); }
+
+ private:
+  TFontconfig() : FConfig(FcConfigReference(nullptr)) {
+    if (!FConfig) throw EGswError("fontconfig could not be started");
+    ++FLoads;
+  }
+  ~TFontconfig() { FcConfigDestroy(FConfig); }
+
+  FcConfig* FConfig;
+  std::mutex FLock;
+  static inline std::atomic<int> FLoads{0};
+};
+
+// fontconfig's best match for Pattern, which gets the configuration's substitutions.
+TFcPattern BestMatch(FcPattern* Pattern) {
+  TFontconfig& Fc = TFontconfig::Instance();
+  const std::lock_guard<std::mutex> Guard(Fc.Lock());
+  FcConfigSubstitute(Fc.Config(), Pattern, FcMatchPattern);
+  FcDefaultSubstitute(Pattern);
+  FcResult Result = FcResultNoMatch;
+  return TFcPattern(FcFontMatch(Fc.Config(), Pattern, &Result));
+}
+
+// fontconfig's best match for a family name alone.
+TFcPattern MatchFamily(const std::string& FaceName) {
+  TFcPattern Pattern(FcPatternCreate());
+  if (!Pattern) return nullptr;
+  FcPatternAddString(Pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(AsFc(FaceName)));
+  return BestMatch(Pattern.get());
+}
+
+// Family name N of a font, empty when it has fewer names.
+std::string FamilyName(FcPattern* Font, int N) {
+  FcChar8* Family = nullptr;
+  if (FcPatternGetString(Font, FC_FAMILY, N, &Family) != FcResultMatch || !Family) return std::string();
+  return reinterpret_cast<const char*>(Family);
+}
+
+// The index of FaceName among the font's family names (ignoring ASCII case), or -1.
+int FamilyIndex(FcPattern* Font, const std::string& FaceName) {
+  for (int N = 0;; ++N) {
+    const std::string Name = FamilyName(Font, N);
+    if (Name.empty()) return -1;
+    if (SameTextNoCase(FaceName, Name)) return N;
+  }
+}
+
+bool IsEnglishName(FcPattern* Font, int N) {
+  FcChar8* Lang = nullptr;
+  return FcPatternGetString(Font, FC_FAMILYLANG, N, &Lang) == FcResultMatch && Lang &&
+         SameTextNoCase(reinterpret_cast<const char*>(Lang), "en");
+}
+
+// InstalledFaces lists a font's first family name and its English ones; other languages
+// repeat the same face.
+bool IsListedName(FcPattern* Font, int N) { return N == 0 || IsEnglishName(Font, N); }
 
 class TFreeTypeRasteriser final : public IRasteriser {
  public:
@@ -188,100 +257,11 @@ class TFreeTypeRasteriser final : public IRasteriser {
     return FRanges;
   }
 
-  std::vector<std::string> InstalledFaces() override {
-    FcConfig* Config = Fontconfig();
-    TFcPattern Pattern(FcPatternCreate());
-    TFcObjectSet Objects(FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_OUTLINE, nullptr));
-    if (!Pattern || !Objects) return {};
-    FcPatternAddBool(Pattern.get(), FC_OUTLINE, FcTrue);
-    TFcFontSet Set(FcFontList(Config, Pattern.get(), Objects.get()));
-    std::vector<std::string> Names;
-    if (!Set) return Names;
-    for (int I = 0; I < Set->nfont; ++I) {
-      for (int N = 0;; ++N) {
-        std::string Family = FamilyName(Set->fonts[I], N);
-        if (Family.empty()) break;
-        if (IsListedName(Set->fonts[I], N)) Names.push_back(std::move(Family));
-      }
-    }
-    std::sort(Names.begin(), Names.end(), [](const std::string& A, const std::string& B) {
-      const int C = strcasecmp(A.c_str(), B.c_str());
-      return C != 0 ? C < 0 : A < B;
-    });
-    Names.erase(std::unique(Names.begin(), Names.end()), Names.end());
-    return Names;
-  }
-
-  std::string ResolveFace(const std::string& FaceName) override {
-    TFcPattern Match = MatchFamily(FaceName);
-    if (!Match) return FaceName;
-    const int Named = FamilyIndex(Match.get(), FaceName);
-    if (Named >= 0 && IsListedName(Match.get(), Named)) return FamilyName(Match.get(), Named);
-    // Another language's name, or another face drawn instead: the name the face list
-    // shows, so that a file named after it is found again there.
-    int Listed = -1;
-    for (int N = 0; Listed < 0 && !FamilyName(Match.get(), N).empty(); ++N)
-      if (IsEnglishName(Match.get(), N)) Listed = N;
-    const std::string Name = FamilyName(Match.get(), Listed < 0 ? 0 : Listed);
-    return Name.empty() ? FaceName : Name;
-  }
-
-  bool IsInstalledFace(const std::string& FaceName) override {
-    TFcPattern Match = MatchFamily(FaceName);
-    return Match && FamilyIndex(Match.get(), FaceName) >= 0;
-  }
+  std::vector<std::string> InstalledFaces() override { return gsw::InstalledFaces(); }
+  std::string ResolveFace(const std::string& FaceName) override { return gsw::ResolveFace(FaceName); }
+  bool IsInstalledFace(const std::string& FaceName) override { return gsw::IsInstalledFace(FaceName); }
 
  private:
-  FcConfig* Fontconfig() {
-    if (!FConfig) {
-      FConfig.reset(FcInitLoadConfigAndFonts());
-      if (!FConfig) throw EGswError("fontconfig could not be started");
-    }
-    return FConfig.get();
-  }
-
-  // fontconfig's best match for a family name alone.
-  TFcPattern MatchFamily(const std::string& FaceName) {
-    TFcPattern Pattern(FcPatternCreate());
-    if (!Pattern) return nullptr;
-    FcPatternAddString(Pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(AsFc(FaceName)));
-    return BestMatch(Pattern.get());
-  }
-
-  // Family name N of a font, empty when it has fewer names.
-  static std::string FamilyName(FcPattern* Font, int N) {
-    FcChar8* Family = nullptr;
-    if (FcPatternGetString(Font, FC_FAMILY, N, &Family) != FcResultMatch || !Family) return std::string();
-    return reinterpret_cast<const char*>(Family);
-  }
-
-  // The index of FaceName among the font's family names (ignoring ASCII case), or -1.
-  static int FamilyIndex(FcPattern* Font, const std::string& FaceName) {
-    for (int N = 0;; ++N) {
-      const std::string Name = FamilyName(Font, N);
-      if (Name.empty()) return -1;
-      if (SameName(FaceName, Name.c_str())) return N;
-    }
-  }
-
-  static bool IsEnglishName(FcPattern* Font, int N) {
-    FcChar8* Lang = nullptr;
-    return FcPatternGetString(Font, FC_FAMILYLANG, N, &Lang) == FcResultMatch && Lang &&
-           strcasecmp(reinterpret_cast<const char*>(Lang), "en") == 0;
-  }
-
-  // InstalledFaces lists a font's first family name and its English ones; other
-  // languages repeat the same face.
-  static bool IsListedName(FcPattern* Font, int N) { return N == 0 || IsEnglishName(Font, N); }
-
-  TFcPattern BestMatch(FcPattern* Pattern) {
-    FcConfig* Config = Fontconfig();
-    FcConfigSubstitute(Config, Pattern, FcMatchPattern);
-    FcDefaultSubstitute(Pattern);
-    FcResult Result = FcResultNoMatch;
-    return TFcPattern(FcFontMatch(Config, Pattern, &Result));
-  }
-
   void SetSize(int Points, const std::string& FaceName) {
     const int Ppem = std::max(1, static_cast<int>(std::lround(Points * 96.0 / 72.0)));
     FT_Face Face = FFace.get();
@@ -370,7 +350,6 @@ class TFreeTypeRasteriser final : public IRasteriser {
   }
 
   TFtLibrary FLibrary;
-  TFcConfig FConfig;
   TFtFace FFace;
   std::string FFaceFile;
   int FFaceIndex = -1;
@@ -399,5 +378,54 @@ class TFreeTypeRasteriser final : public IRasteriser {
 }  // namespace
 
 std::unique_ptr<IRasteriser> CreateFreeTypeRasteriser() { return std::make_unique<TFreeTypeRasteriser>(); }
+
+std::vector<std::string> InstalledFaces() {
+  TFcPattern Pattern(FcPatternCreate());
+  TFcObjectSet Objects(FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_OUTLINE, nullptr));
+  if (!Pattern || !Objects) return {};
+  FcPatternAddBool(Pattern.get(), FC_OUTLINE, FcTrue);
+  TFcFontSet Set;
+  {
+    TFontconfig& Fc = TFontconfig::Instance();
+    const std::lock_guard<std::mutex> Guard(Fc.Lock());
+    Set.reset(FcFontList(Fc.Config(), Pattern.get(), Objects.get()));
+  }
+  std::vector<std::string> Names;
+  if (!Set) return Names;
+  for (int I = 0; I < Set->nfont; ++I) {
+    for (int N = 0;; ++N) {
+      std::string Family = FamilyName(Set->fonts[I], N);
+      if (Family.empty()) break;
+      if (IsListedName(Set->fonts[I], N)) Names.push_back(std::move(Family));
+    }
+  }
+  std::sort(Names.begin(), Names.end(), [](const std::string& A, const std::string& B) {
+    const int C = CompareTextNoCase(A, B);
+    return C != 0 ? C < 0 : A < B;
+  });
+  Names.erase(std::unique(Names.begin(), Names.end()), Names.end());
+  return Names;
+}
+
+std::string ResolveFace(const std::string& FaceName) {
+  TFcPattern Match = MatchFamily(FaceName);
+  if (!Match) return FaceName;
+  const int Named = FamilyIndex(Match.get(), FaceName);
+  if (Named >= 0 && IsListedName(Match.get(), Named)) return FamilyName(Match.get(), Named);
+  // Another language's name, or another face drawn instead: the name the face list
+  // shows, so that a file named after it is found again there.
+  int Listed = -1;
+  for (int N = 0; Listed < 0 && !FamilyName(Match.get(), N).empty(); ++N)
+    if (IsEnglishName(Match.get(), N)) Listed = N;
+  const std::string Name = FamilyName(Match.get(), Listed < 0 ? 0 : Listed);
+  return Name.empty() ? FaceName : Name;
+}
+
+bool IsInstalledFace(const std::string& FaceName) {
+  TFcPattern Match = MatchFamily(FaceName);
+  return Match && FamilyIndex(Match.get(), FaceName) >= 0;
+}
+
+int FontconfigLoads() { return TFontconfig::Loads(); }
 
 }  // namespace gsw

@@ -10,6 +10,7 @@
 
 #include "sourcefont.h"
 #include "tbitmap.h"
+#include "textutil.h"
 
 namespace gsw {
 
@@ -56,19 +57,25 @@ class IRasteriser {
 
   // Whether FaceName is one of the family names of an installed face, in any language,
   // ignoring ASCII case.
-  virtual bool IsInstalledFace(const std::string& FaceName) {
-    const std::string Resolved = ResolveFace(FaceName);
-    if (Resolved.size() != FaceName.size()) return false;
-    for (size_t I = 0; I < Resolved.size(); ++I) {
-      const auto Lower = [](char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; };
-      if (Lower(Resolved[I]) != Lower(FaceName[I])) return false;
-    }
-    return true;
-  }
+  virtual bool IsInstalledFace(const std::string& FaceName) { return SameTextNoCase(ResolveFace(FaceName), FaceName); }
 };
 
 // The FreeType + fontconfig rasteriser. Throws EGswError when FreeType or fontconfig
-// cannot be started.
+// cannot be started. Each has its own FreeType library (one per thread that renders);
+// all of them, and the face lookups below, share the process's one fontconfig
+// configuration, loaded at the first use.
 std::unique_ptr<IRasteriser> CreateFreeTypeRasteriser();
+
+// The face lookups of the FreeType rasteriser, without a rasteriser. Safe to call from
+// any thread. Throw EGswError when fontconfig cannot be started.
+// Installed face names (fontconfig families), sorted, without duplicates.
+std::vector<std::string> InstalledFaces();
+// The installed face that fontconfig draws for FaceName, by the name InstalledFaces lists
+// for it (see IRasteriser::ResolveFace).
+std::string ResolveFace(const std::string& FaceName);
+// Whether FaceName is one of the family names of an installed face, in any language.
+bool IsInstalledFace(const std::string& FaceName);
+// How many times this process has loaded fontconfig's configuration: 1 after any use.
+int FontconfigLoads();
 
 }  // namespace gsw

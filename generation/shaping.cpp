@@ -79,7 +79,7 @@ void OutlineGlyph(TBitmap& Bitmap, uint8_t OutlineIdx, uint8_t TextIndex, int Wi
     for (size_t I = 0; I < Words; ++I) {
       const uint8_t* P = Row + I * 64;
       const int Count = std::min(64, W - static_cast<int>(I * 64));
-      const size_t Readable = End - P;
+      const size_t Readable = static_cast<size_t>(End - P);
       const uint64_t T = EqualMask(P, Count, Readable, TextIndex);
       F[I] = T;
       Bl[I] = T | EqualMask(P, Count, Readable, OutlineIdx);

@@ -17,9 +17,8 @@ constexpr size_t FileHeaderSize = 14;
 constexpr uint32_t BiRgb = 0;
 constexpr uint32_t BiRle8 = 1;
 
-[[noreturn]] void Fail(const std::string& Name, const std::string& Problem) {
-  throw EGswError("Cannot read BMP file \"" + Name + "\": " + Problem);
-}
+// Decoders know no file name; LoadBmpFile and the file forms add it.
+[[noreturn]] void Fail(const std::string& Problem) { throw EGswError("Cannot read BMP file", std::string(), Problem); }
 
 uint16_t U16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | (P[1] << 8)); }
 uint32_t U32(const uint8_t* P) {
@@ -45,14 +44,14 @@ struct TInfo {
   uint32_t ColorsUsed = 0;
 };
 
-TInfo ReadInfo(const uint8_t* Data, size_t Size, const std::string& Name) {
-  if (Size < 2 || Data[0] != 'B' || Data[1] != 'M') Fail(Name, "it does not start with \"BM\"; not a BMP file");
-  if (Size < FileHeaderSize + 4) Fail(Name, "the file is truncated inside its header");
+TInfo ReadInfo(const uint8_t* Data, size_t Size) {
+  if (Size < 2 || Data[0] != 'B' || Data[1] != 'M') Fail("it does not start with \"BM\"; not a BMP file");
+  if (Size < FileHeaderSize + 4) Fail("the file is truncated inside its header");
   TInfo Info;
   Info.HeaderSize = U32(Data + FileHeaderSize);
   if (!KnownInfoHeaderSize(Info.HeaderSize))
-    Fail(Name, "unknown info header size " + std::to_string(Info.HeaderSize));
-  if (Size < FileHeaderSize + Info.HeaderSize) Fail(Name, "the file is truncated inside its header");
+    Fail("unknown info header size " + std::to_string(Info.HeaderSize));
+  if (Size < FileHeaderSize + Info.HeaderSize) Fail("the file is truncated inside its header");
   const uint8_t* H = Data + FileHeaderSize;
   if (Info.HeaderSize == 12) {
     Info.Width = U16(H + 4);
@@ -87,8 +86,7 @@ TPaletteRef ReadColourTable(const uint8_t* Data, size_t TableStart, size_t Table
 
 // Pixels that runs put past the right edge are dropped: writers such as ImageMagick
 // encode each row's padding bytes too. Rows past the last one are an error.
-void DecodeRle8(const uint8_t* Data, size_t Start, size_t End, bool TopDown, TBitmap& Bitmap,
-                const std::string& Name) {
+void DecodeRle8(const uint8_t* Data, size_t Start, size_t End, bool TopDown, TBitmap& Bitmap) {
   const int64_t W = Bitmap.Width();
   const int64_t H = Bitmap.Height();
   int64_t X = 0;
@@ -98,13 +96,13 @@ void DecodeRle8(const uint8_t* Data, size_t Start, size_t End, bool TopDown, TBi
     return Bitmap.ScanLine(static_cast<int>(TopDown ? FileRow : H - 1 - FileRow));
   };
   auto Outside = [&]() {
-    Fail(Name, "the RLE8 data runs outside the image (row " + std::to_string(Y) + ", column " + std::to_string(X) + ")");
+    Fail("the RLE8 data runs outside the image (row " + std::to_string(Y) + ", column " + std::to_string(X) + ")");
   };
   for (;;) {
     if (End - Pos < 2) {
       // Some writers leave out the end-of-bitmap code after the last row.
       if (Y >= H) return;
-      Fail(Name, "the RLE8 data ends before the image is complete");
+      Fail("the RLE8 data ends before the image is complete");
     }
     const uint8_t Count = Data[Pos];
     const uint8_t Value = Data[Pos + 1];
@@ -124,7 +122,7 @@ void DecodeRle8(const uint8_t* Data, size_t Start, size_t End, bool TopDown, TBi
       case 1:  // end of bitmap
         return;
       case 2: {  // delta
-        if (End - Pos < 2) Fail(Name, "the RLE8 data ends inside a delta code");
+        if (End - Pos < 2) Fail("the RLE8 data ends inside a delta code");
         X += Data[Pos];
         Y += Data[Pos + 1];
         Pos += 2;
@@ -133,7 +131,7 @@ void DecodeRle8(const uint8_t* Data, size_t Start, size_t End, bool TopDown, TBi
       }
       default: {  // absolute run of Value bytes, padded to a 16-bit boundary
         const size_t N = Value;
-        if (End - Pos < N) Fail(Name, "the RLE8 data ends inside an absolute run");
+        if (End - Pos < N) Fail("the RLE8 data ends inside an absolute run");
         if (Y >= H) Outside();
         if (X < W) std::memcpy(Row(Y) + X, Data + Pos, static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(N), W - X)));
         X += static_cast<int64_t>(N);
@@ -147,26 +145,26 @@ void DecodeRle8(const uint8_t* Data, size_t Start, size_t End, bool TopDown, TBi
 
 }  // namespace
 
-TBmpImage DecodeBmp(const uint8_t* Data, size_t Size, const std::string& Name) {
-  const TInfo Info = ReadInfo(Data, Size, Name);
+TBmpImage DecodeBmp(const uint8_t* Data, size_t Size) {
+  const TInfo Info = ReadInfo(Data, Size);
   TBmpImage Result;
   Result.BitsPerPixel = Info.BitsPerPixel;
   switch (Info.BitsPerPixel) {
     // Depth 0 carries an embedded JPEG or PNG.
     case 0: case 1: case 2: case 4: case 8: case 16: case 24: case 32: break;
-    default: Fail(Name, "unsupported bit depth " + std::to_string(Info.BitsPerPixel));
+    default: Fail("unsupported bit depth " + std::to_string(Info.BitsPerPixel));
   }
   if (Info.Width <= 0 || Info.Height == 0 || Info.Height == std::numeric_limits<int32_t>::min())
-    Fail(Name, "invalid image size " + std::to_string(Info.Width) + " x " + std::to_string(Info.Height));
+    Fail("invalid image size " + std::to_string(Info.Width) + " x " + std::to_string(Info.Height));
   const bool TopDown = Info.Height < 0;
   const int64_t W = Info.Width;
   const int64_t H = TopDown ? -Info.Height : Info.Height;
 
   const uint32_t OffBits = U32(Data + 10);
   const size_t TableStart = FileHeaderSize + Info.HeaderSize;
-  if (OffBits < TableStart) Fail(Name, "the pixel data offset " + std::to_string(OffBits) + " lies inside the headers");
+  if (OffBits < TableStart) Fail("the pixel data offset " + std::to_string(OffBits) + " lies inside the headers");
   if (OffBits > Size)
-    Fail(Name, "the pixel data offset " + std::to_string(OffBits) + " lies past the end of the file (" +
+    Fail("the pixel data offset " + std::to_string(OffBits) + " lies past the end of the file (" +
                    std::to_string(Size) + " bytes)");
 
   // Rows are padded to 4 bytes; the last row's padding is not needed, some writers
@@ -175,24 +173,24 @@ TBmpImage DecodeBmp(const uint8_t* Data, size_t Size, const std::string& Name) {
   const uint64_t Stride = (RowBytes + 3) & ~uint64_t(3);
   const bool Uncompressed = Info.Compression == BiRgb;
   if (Uncompressed && Stride * static_cast<uint64_t>(H - 1) + RowBytes > Size - OffBits)
-    Fail(Name, "the pixel data is truncated");
+    Fail("the pixel data is truncated");
   if (Info.BitsPerPixel != 8) return Result;
   if (!Uncompressed && Info.Compression != BiRle8)
-    Fail(Name, "compression type " + std::to_string(Info.Compression) + " is not supported for 8 bits per pixel");
+    Fail("compression type " + std::to_string(Info.Compression) + " is not supported for 8 bits per pixel");
   // Uncompressed pixels are all in the file, so the file's size bounds the image; RLE8
   // data is not bounded that way.
   if (!Uncompressed && W * H > MaxBmpPixels)
-    Fail(Name, "the RLE8 image of " + std::to_string(W) + " x " + std::to_string(H) + " pixels is too large");
+    Fail("the RLE8 image of " + std::to_string(W) + " x " + std::to_string(H) + " pixels is too large");
 
   TBitmap Bitmap;
   try {
     Bitmap = TBitmap(static_cast<int>(W), static_cast<int>(H), ReadColourTable(Data, TableStart, OffBits, Info));
   } catch (const std::bad_alloc&) {
-    Fail(Name, "there is not enough memory for an image of " + std::to_string(W) + " x " + std::to_string(H) +
+    Fail("there is not enough memory for an image of " + std::to_string(W) + " x " + std::to_string(H) +
                    " pixels");
   }
   if (Info.Compression == BiRle8) {
-    DecodeRle8(Data, OffBits, Size, TopDown, Bitmap, Name);
+    DecodeRle8(Data, OffBits, Size, TopDown, Bitmap);
   } else {
     for (int64_t Y = 0; Y < H; ++Y) {
       const uint8_t* Src = Data + OffBits + Stride * static_cast<uint64_t>(Y);
@@ -205,7 +203,11 @@ TBmpImage DecodeBmp(const uint8_t* Data, size_t Size, const std::string& Name) {
 
 TBmpImage LoadBmpFile(const std::string& FileName) {
   const std::string Content = ReadWholeFile(FileName, BmpFileLimit);
-  return DecodeBmp(reinterpret_cast<const uint8_t*>(Content.data()), Content.size(), FileName);
+  try {
+    return DecodeBmp(reinterpret_cast<const uint8_t*>(Content.data()), Content.size());
+  } catch (const EGswError& E) {
+    throw E.OfFile(FileName);
+  }
 }
 
 namespace {
@@ -234,7 +236,7 @@ std::string BmpWriteProblem(int64_t Width, int64_t Height) {
 
 std::vector<uint8_t> EncodeBmp(const TBitmap& Bitmap) {
   if (const std::string Problem = BmpWriteProblem(Bitmap.Width(), Bitmap.Height()); !Problem.empty())
-    throw EGswError("Cannot save BMP: " + Problem);
+    throw EGswError("Cannot save BMP file", std::string(), Problem);
   const uint32_t W = static_cast<uint32_t>(Bitmap.Width());
   const uint32_t H = static_cast<uint32_t>(Bitmap.Height());
   const uint32_t Stride = (W + 3) & ~3u;
@@ -275,13 +277,13 @@ std::vector<uint8_t> EncodeBmp(const TBitmap& Bitmap) {
 }
 
 void SaveBmpFile(const TBitmap& Bitmap, const std::string& FileName) {
-  if (const std::string Problem = BmpWriteProblem(Bitmap.Width(), Bitmap.Height()); !Problem.empty())
-    throw EGswError("Cannot save BMP file \"" + FileName + "\": " + Problem);
   std::vector<uint8_t> Bytes;
   try {
     Bytes = EncodeBmp(Bitmap);
+  } catch (const EGswError& E) {
+    throw E.OfFile(FileName);
   } catch (const std::bad_alloc&) {
-    throw EGswError(NoMemoryText("Cannot save BMP file", FileName));
+    throw NoMemoryError("Cannot save BMP file", FileName);
   }
   SaveFileAtomically(FileName, std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
 }

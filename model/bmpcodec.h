@@ -31,18 +31,18 @@ struct TBmpImage {
   TBitmap Bitmap;
 };
 
-// Decodes a BMP held in memory. Name is the file name used in messages. Throws EGswError
-// naming the file and the problem when the data is not a BMP, is truncated or
-// inconsistent, or when there is not enough memory for its pixels. Never reads outside
-// Data[0..Size).
-TBmpImage DecodeBmp(const uint8_t* Data, size_t Size, const std::string& Name);
+// Decodes a BMP held in memory. Throws EGswError ("Cannot read BMP file", no file name)
+// with the problem when the data is not a BMP, is truncated or inconsistent, or when
+// there is not enough memory for its pixels. Never reads outside Data[0..Size).
+TBmpImage DecodeBmp(const uint8_t* Data, size_t Size);
 // Reads (with BmpFileLimit) and decodes a BMP file; throws EGswError naming the file on
 // any failure, a failed allocation included.
 TBmpImage LoadBmpFile(const std::string& FileName);
 
 // An 8-bit uncompressed bottom-up BMP with a 40-byte info header and a 256-entry colour
 // table taken from the bitmap's palette (a grey ramp when it has none). Throws
-// EGswError when the image has no pixels or does not fit the format's sizes.
+// EGswError ("Cannot save BMP file", no file name) when the image has no pixels or does
+// not fit the format's sizes.
 std::vector<uint8_t> EncodeBmp(const TBitmap& Bitmap);
 // Empty when an 8-bit image of Width x Height pixels can be written as a BMP file, else
 // what stands in the way: no pixels, or more bytes than a BMP file can hold.

@@ -7,11 +7,11 @@
 namespace gsw {
 
 // Font holds an import as the default type: 4 colours, compressed, variable width.
-// Gives it the recorded type (1 or 2 bits per pixel; one width for all glyphs or not)
-// when its glyphs fit that type as they are: the writer would take the font as that type
+// Gives it the recorded type (TMtkHeader::FontType tells it from header bytes) when its
+// glyphs fit that type as they are: the writer would take the font as that type
 // (CheckWritable), and a 2-colour font holds only indexes 0 and 1. Otherwise the font
 // keeps the default type. A 2-colour font gets the 2-colour palette and pad values 0,
 // as a font read from an uncompressed file has them.
-void ApplyRecordedType(TMtkFont& Font, int BitsPerPixel, bool VariableWidth);
+void ApplyRecordedType(TMtkFont& Font, const TMtkFontType& Type);
 
 }  // namespace gsw

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "mtklayout.h"
+
 namespace gsw {
 
 struct TMtkFileInfo {
@@ -13,12 +15,7 @@ struct TMtkFileInfo {
   // False when the file is shorter than 11 bytes or does not begin with "FON";
   // every other field is then 0 or empty.
   bool HasHeader = false;
-  uint8_t ComprId = 0;
-  uint16_t LastHeaderByte = 0;
-  uint8_t BitsPerPixel = 0;
-  uint16_t CharCount = 0;
-  uint8_t CharWidth = 0;
-  uint8_t CharHeight = 0;
+  TMtkHeader Header;
   // Where the glyph data begins and ends, clamped to the file. For a compressed file the
   // end comes from the last offset table entry, for an uncompressed one from the bit count.
   uint64_t GlyphDataStart = 0;

@@ -77,7 +77,9 @@ TPaletteRef TMtkFont::CreatePalette4() { return Palette4(); }
 uint32_t TMtkFont::Palette2Color(int Index) { return ColorOf(*Palette2(), Index); }
 uint32_t TMtkFont::Palette4Color(int Index) { return ColorOf(*Palette4(), Index); }
 
-void ApplyRecordedType(TMtkFont& Font, int BitsPerPixel, bool VariableWidth) {
+void ApplyRecordedType(TMtkFont& Font, const TMtkFontType& Type) {
+  const int BitsPerPixel = Type.BitsPerPixel;
+  const bool VariableWidth = Type.VariableWidth;
   if (BitsPerPixel == 2 && VariableWidth) return;
   if (BitsPerPixel != 1 && BitsPerPixel != 2) return;
   const bool TwoColour = BitsPerPixel == 1;

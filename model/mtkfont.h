@@ -1,14 +1,15 @@
 #pragma once
-// The in-memory Mediatek font and every file form it is read from or written to.
+// The in-memory Mediatek font and the codecs of the forms it is read from and written to.
+// Files are read and written only through the form list of fileforms.h.
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gswconfig.h"
 #include "gswerror.h"
 #include "lists.h"
 #include "mtklayout.h"
@@ -20,37 +21,21 @@ namespace gsw {
 inline constexpr TReadLimit MtkFileLimit{MaxMtkFileSize, "a Mediatek font file"};
 
 inline constexpr uint8_t SeparatorIndex = 255;
-inline constexpr const char* CreatorTag = "[Glyphsmithwerk 0.5.3]";
+// The text every save writes after the glyph data, with the version from CMakeLists.txt.
+inline constexpr const char* CreatorTag = "[Glyphsmithwerk " GSW_VERSION "]";
 // Pixtext characters for palette indexes 0 to 3.
 inline constexpr std::array<char, 4> PixelChars = {' ', '.', '-', '*'};
 
 using TByteArray = std::vector<uint8_t>;
-// Receives the reader's format messages ("Not a Mediatek FON file." ...).
-using TErrorHandler = std::function<void(const std::string& Message)>;
 
-// The 11 header bytes in file order, then room for the width table.
-struct TFonHeader {
-  std::array<uint8_t, 3> Magic{};
-  uint8_t ComprId = 0;
-  uint16_t LastHeaderByte = 0;
-  uint8_t BitsPerPixel = 0;
-  uint16_t CharCount = 0;
-  uint8_t CharWidth = 0;
-  uint8_t CharHeight = 0;
+// The header record that FillHeader fills: the 11 header bytes, then room for the width
+// table.
+struct TFonHeader : TMtkHeader {
   std::array<uint8_t, 65536> WidthTable{};
 
   // The first Count bytes of the header part as they stand in a file
   // (the 11 header bytes, the width table, zero filler).
   TByteArray Bytes(size_t Count) const;
-};
-
-// The file name ExportSeparateBmps gives glyph Index: five digits or more, ".bmp".
-std::string SeparateBmpName(int Index);
-
-// What ExportSeparateBmps wrote and which glyphs it skipped.
-struct TSeparateExportReport {
-  int Written = 0;
-  std::vector<int> SkippedEmpty;  // glyphs of width 0: no file
 };
 
 class TMtkFont {
@@ -65,9 +50,6 @@ class TMtkFont {
   uint8_t Height = 0;
   uint8_t BitsPerPixel = 0;
   bool VariableWidth = false;
-
-  // Where the reader's format messages go; the core shows nothing itself.
-  TErrorHandler OnShowError;
 
   // --- model ---
   void AddGlyph(std::unique_ptr<TBitmap> Bitmap, uint8_t PadValue);  // takes it over
@@ -85,36 +67,36 @@ class TMtkFont {
   static uint32_t Palette2Color(int Index);
   static uint32_t Palette4Color(int Index);
 
-  // Builds the reader's message for Code and hands it to OnShowError.
-  void ShowError(int Code, const std::string& Detail) const;
+  // The reader's message for Code: "Not a Mediatek FON file." (1), "Unknown compression
+  // type." (2), "Unknown font type." (3), "Truncated Mediatek FON file." (4), "Mediatek
+  // FON file too large to read." (5), "Not enough memory to read the Mediatek FON file."
+  // (6), "Error #N." for others; then one space and Detail when it is not empty.
+  static std::string ReaderMessage(int Code, const std::string& Detail);
 
   // --- Mediatek file reader ---
-  // Throws EGswError naming the file when it cannot be read whole (ReadWholeFile with
-  // MtkFileLimit); the font is then unchanged.
-  void LoadFromFile(const std::string& FileName);
-  // Throws EGswError, the font unchanged, when the stream holds more than a Mediatek font
-  // file can, or its content does not fit in memory.
+  // Files are read through the Mediatek form of fileforms.h; these read bytes.
+  // Reads the stream's whole content (ReadWholeStream with MtkFileLimit) and decodes it
+  // as LoadFromBuffer does. Throws EGswError, the font unchanged, when the stream holds
+  // more than a Mediatek font file can or fails, or its content does not fit in memory.
   void LoadFromStream(std::istream& Stream);
-  // Format problems go to OnShowError and leave the font without glyphs: codes 1 to 4,
-  // 5 for glyphs that would take more pixels than the file can stand for (see
-  // MaxDecodedPixels), 6 when memory runs out.
+  // Replaces the font's content with the font in Data. A file it cannot use throws
+  // EGswError with the reader's message (ReaderMessage: codes 1 to 4, 5 for glyphs that
+  // would take more pixels than the file can stand for (see MaxDecodedPixels), 6 when
+  // memory runs out) and leaves the font without glyphs, the header's properties set as
+  // far as the header was read. Never reads outside Data[0..Size).
   void LoadFromBuffer(const uint8_t* Data, size_t Size);
 
   // --- Mediatek file writer ---
   void FillHeader(bool Compressed, TFonHeader& Header) const;
   // Throws EGswError naming the limit when the font does not fit the format.
   void CheckWritable() const;
-  // Replaces FileName atomically; a refused or failed save leaves it untouched.
-  void SaveToFile(const std::string& FileName, const std::string& CreatorText,
-                  const TByteArray& OptionsBlock) const;
+  // Writes the file (CheckWritable first: a refused font writes nothing), the creator
+  // text, the options block and zero bytes up to a length that is a multiple of 4
+  // counted from the stream's start. A font without glyphs writes nothing. Throws
+  // EGswError when the stream fails.
   void SaveToStream(std::ostream& Stream, const std::string& CreatorText, const TByteArray& OptionsBlock) const;
 
-  // --- glyph strip BMP ---
-  // Refuses (EGswError) a font of more glyphs than a font can hold, which no import
-  // could read back.
-  void SaveToBmp(const std::string& FileName) const;
-  // Reads with BmpFileLimit; EGswError naming the file as LoadStripFromMemory says.
-  void LoadFromBmp(const std::string& FileName);
+  // --- glyph strip BMP (strip.h reads and writes strips as bytes) ---
   // A strip whose colour table is the 2-colour palette gives a 2-colour font when its
   // glyphs fit that type (one width, indexes 0 and 1 only); otherwise, and for every
   // other strip, a 4-colour compressed font of variable width. Throws EGswError, the font
@@ -130,9 +112,6 @@ class TMtkFont {
   // than the text can stand for (2^28, or 8 per byte of text when that is more) or when
   // memory runs out.
   void LoadFromText(std::vector<std::string>& Lines, char C0, char C1, char C2, char C3);
-
-  // --- one BMP per glyph ---
-  TSeparateExportReport ExportSeparateBmps(const std::string& Folder) const;
 };
 
 }  // namespace gsw

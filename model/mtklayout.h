@@ -4,10 +4,73 @@
 // cannot drift apart.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace gsw {
+
+// A font's type as its header bytes record it: 2 colours (1 bit per pixel, uncompressed,
+// one width for all glyphs) or 4 colours (2 bits per pixel, compressed, one width or a
+// width table).
+struct TMtkFontType {
+  int BitsPerPixel = 2;
+  bool VariableWidth = true;
+  bool operator==(const TMtkFontType&) const = default;
+};
+
+// The 11 bytes at the start of every Mediatek font file, "FON" first, numbers
+// little-endian. The reader, the writer, the file info, Pixtext's "#F" line and the
+// options import all take them from here.
+struct TMtkHeader {
+  static constexpr size_t Size = 11;
+
+  uint8_t ComprId = 0;
+  uint16_t LastHeaderByte = 0;
+  uint8_t BitsPerPixel = 0;
+  uint16_t CharCount = 0;
+  uint8_t CharWidth = 0;
+  uint8_t CharHeight = 0;
+
+  // The header at the start of Data; nothing when Data is shorter than 11 bytes or does
+  // not begin with "FON".
+  static constexpr std::optional<TMtkHeader> Parse(const uint8_t* Data, size_t Length) {
+    if (Length < Size || Data[0] != 'F' || Data[1] != 'O' || Data[2] != 'N') return std::nullopt;
+    TMtkHeader H;
+    H.ComprId = Data[3];
+    H.LastHeaderByte = static_cast<uint16_t>(Data[4] | (Data[5] << 8));
+    H.BitsPerPixel = Data[6];
+    H.CharCount = static_cast<uint16_t>(Data[7] | (Data[8] << 8));
+    H.CharWidth = Data[9];
+    H.CharHeight = Data[10];
+    return H;
+  }
+
+  // The 11 bytes as a file holds them.
+  constexpr std::array<uint8_t, Size> Encode() const {
+    return {'F',
+            'O',
+            'N',
+            ComprId,
+            static_cast<uint8_t>(LastHeaderByte),
+            static_cast<uint8_t>(LastHeaderByte >> 8),
+            BitsPerPixel,
+            static_cast<uint8_t>(CharCount),
+            static_cast<uint8_t>(CharCount >> 8),
+            CharWidth,
+            CharHeight};
+  }
+
+  // The type of font the header describes: uncompressed with 1 bit per pixel and a width,
+  // or compressed with 2 bits per pixel. Nothing for any other header, which no reader
+  // takes.
+  constexpr std::optional<TMtkFontType> FontType() const {
+    if (ComprId == 0 && BitsPerPixel == 1 && CharWidth != 0) return TMtkFontType{1, false};
+    if (ComprId == 1 && BitsPerPixel == 2) return TMtkFontType{2, CharWidth == 0};
+    return std::nullopt;
+  }
+};
 
 // CharCount has 16 bits.
 inline constexpr int MaxGlyphCount = 65535;

@@ -1,13 +1,14 @@
 // The Mediatek font reader: header checks, the two glyph decoders and the raw file info.
 // Everything goes through LoadFromBuffer, which reads only inside the buffer it is given:
-// glyph data past the end reads as 0 bits, tables past the end are reported.
+// glyph data past the end reads as 0 bits, tables past the end are reported. A file it
+// cannot use is reported by throwing EGswError with the reader's message.
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <istream>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,32 +21,18 @@ namespace gsw {
 
 namespace {
 
-constexpr size_t HeaderSize = 11;
+constexpr size_t HeaderSize = TMtkHeader::Size;
 
-uint16_t Word(const uint8_t* P) { return static_cast<uint16_t>(P[0] | (P[1] << 8)); }
 uint32_t DWord(const uint8_t* P) {
   return static_cast<uint32_t>(P[0]) | (static_cast<uint32_t>(P[1]) << 8) | (static_cast<uint32_t>(P[2]) << 16) |
          (static_cast<uint32_t>(P[3]) << 24);
 }
 
-struct THeader {
-  uint8_t ComprId;
-  uint16_t LastHeaderByte;
-  uint8_t BitsPerPixel;
-  uint16_t CharCount;
-  uint8_t CharWidth;
-  uint8_t CharHeight;
-};
-
-bool HasMagic(const uint8_t* Data, size_t Size) {
-  return Size >= HeaderSize && Data[0] == 'F' && Data[1] == 'O' && Data[2] == 'N';
+[[noreturn]] void Reject(int Code, const std::string& Detail) {
+  throw EGswError(TMtkFont::ReaderMessage(Code, Detail));
 }
 
-THeader ParseHeader(const uint8_t* Data) {
-  return {Data[3], Word(Data + 4), Data[6], Word(Data + 7), Data[9], Data[10]};
-}
-
-size_t OffsetTableStart(const THeader& H) { return MtkOffsetTableStart(H.CharCount, H.CharWidth == 0); }
+size_t OffsetTableStart(const TMtkHeader& H) { return MtkOffsetTableStart(H.CharCount, H.CharWidth == 0); }
 
 // Bytes 0..7 of entry V are the pixels of bit 7..0 of V: a whole byte of a 1-bit stream
 // expands with one copy.
@@ -162,24 +149,16 @@ void DecodeBits(const uint8_t* Data, size_t Size, uint64_t BitPos, size_t N, uin
     Out[Done] = static_cast<uint8_t>((ByteAt(P >> 3) >> (7 - (P & 7))) & 1);
 }
 
-std::string StreamTooLargeText(const std::string& Size) {
-  return "The stream holds " + Size + " than the " + std::to_string(MaxMtkFileSize) +
-         " bytes that a Mediatek font file can hold.";
-}
-
 std::string TableDetail(const char* Table, uint64_t Begin, uint64_t End, size_t Size) {
   return std::string(Table) + " needs bytes " + std::to_string(Begin) + " to " + std::to_string(End - 1) +
          ", the file has " + std::to_string(Size) + " bytes";
 }
 
-// The two decoders of LoadFromBuffer: each reports a file it cannot use through
-// ShowError and leaves the font without glyphs.
-void DecodeUncompressed(TMtkFont& Font, const uint8_t* Data, size_t Size, const THeader& H) {
-  if (H.BitsPerPixel != 1 || H.CharWidth == 0) {
-    Font.ShowError(3, "Uncompressed | Bit/Pixel=" + std::to_string(H.BitsPerPixel) +
-                     " | CharWidth=" + std::to_string(H.CharWidth));
-    return;
-  }
+// The two decoders of LoadFromBuffer: each rejects a file it cannot use before it sets
+// the font's glyphs.
+void DecodeUncompressed(TMtkFont& Font, const uint8_t* Data, size_t Size, const TMtkHeader& H) {
+  if (H.BitsPerPixel != 1 || H.CharWidth == 0)
+    Reject(3, "Uncompressed | Bit/Pixel=" + std::to_string(H.BitsPerPixel) + " | CharWidth=" + std::to_string(H.CharWidth));
   const uint64_t Base = static_cast<uint64_t>(H.LastHeaderByte) + 1;
   const size_t Pixels = static_cast<size_t>(H.CharWidth) * H.CharHeight;
   uint64_t BitPos = Base * 8;
@@ -190,8 +169,7 @@ void DecodeUncompressed(TMtkFont& Font, const uint8_t* Data, size_t Size, const 
     const uint64_t LastGlyphBit = BitPos + uint64_t{H.CharCount - 1u} * Pixels;
     if (LastGlyphBit > uint64_t{Size} * 8) {
       const uint64_t End = (BitPos + uint64_t{H.CharCount} * Pixels + 7) / 8;
-      Font.ShowError(4, TableDetail("The glyph data", Base, End, Size));
-      return;
+      Reject(4, TableDetail("The glyph data", Base, End, Size));
     }
   }
   auto List = std::make_unique<TBitmapList>(H.CharCount);
@@ -205,24 +183,16 @@ void DecodeUncompressed(TMtkFont& Font, const uint8_t* Data, size_t Size, const 
   Font.Glyphs = std::move(List);
 }
 
-void DecodeCompressed(TMtkFont& Font, const uint8_t* Data, size_t Size, const THeader& H) {
-  if (H.BitsPerPixel != 2) {
-    Font.ShowError(3, "Compressed | Bit/Pixel=" + std::to_string(H.BitsPerPixel) +
-                     " | CharWidth=" + std::to_string(H.CharWidth));
-    return;
-  }
+void DecodeCompressed(TMtkFont& Font, const uint8_t* Data, size_t Size, const TMtkHeader& H) {
+  if (H.BitsPerPixel != 2)
+    Reject(3, "Compressed | Bit/Pixel=" + std::to_string(H.BitsPerPixel) + " | CharWidth=" + std::to_string(H.CharWidth));
   // Tables must lie inside the file; a font without glyphs reads no table.
   const size_t Count = H.CharCount;
   const size_t T = OffsetTableStart(H);
   if (Count > 0) {
-    if (H.CharWidth == 0 && HeaderSize + Count > Size) {
-      Font.ShowError(4, TableDetail("The width table", HeaderSize, HeaderSize + Count, Size));
-      return;
-    }
-    if (T + 4 * (Count + 1) > Size) {
-      Font.ShowError(4, TableDetail("The offset table", T, T + 4 * (Count + 1), Size));
-      return;
-    }
+    if (H.CharWidth == 0 && HeaderSize + Count > Size)
+      Reject(4, TableDetail("The width table", HeaderSize, HeaderSize + Count, Size));
+    if (T + 4 * (Count + 1) > Size) Reject(4, TableDetail("The offset table", T, T + 4 * (Count + 1), Size));
   }
   auto WidthOf = [&](size_t G) -> int { return H.CharWidth == 0 ? Data[HeaderSize + G] : H.CharWidth; };
 
@@ -233,13 +203,11 @@ void DecodeCompressed(TMtkFont& Font, const uint8_t* Data, size_t Size, const TH
   for (size_t G = 0; G < Count; ++G) Pixels += uint64_t((WidthOf(G) + 3) & ~3) * H.CharHeight;
   const uint64_t DataBytes = Size > Base ? Size - Base : 0;
   const uint64_t Budget = std::max(MaxDecodedPixels, MaxPixelsPerDataByte * DataBytes);
-  if (Pixels > Budget) {
-    Font.ShowError(5, "Its glyphs would take " + std::to_string(Pixels) + " pixels; from " + std::to_string(DataBytes) +
-                     " bytes of glyph data a read builds at most " + std::to_string(Budget) + " (" +
-                     std::to_string(MaxDecodedPixels) + ", or " + std::to_string(MaxPixelsPerDataByte) +
-                     " per byte of glyph data when that is more).");
-    return;
-  }
+  if (Pixels > Budget)
+    Reject(5, "Its glyphs would take " + std::to_string(Pixels) + " pixels; from " + std::to_string(DataBytes) +
+                  " bytes of glyph data a read builds at most " + std::to_string(Budget) + " (" +
+                  std::to_string(MaxDecodedPixels) + ", or " + std::to_string(MaxPixelsPerDataByte) +
+                  " per byte of glyph data when that is more).");
 
   auto List = std::make_unique<TBitmapList>(H.CharCount);
   const TPaletteRef Palette = TMtkFont::CreatePalette4();
@@ -258,7 +226,7 @@ void DecodeCompressed(TMtkFont& Font, const uint8_t* Data, size_t Size, const TH
 
 }  // namespace
 
-void TMtkFont::ShowError(int Code, const std::string& Detail) const {
+std::string TMtkFont::ReaderMessage(int Code, const std::string& Detail) {
   std::string Message;
   switch (Code) {
     case 1: Message = "Not a Mediatek FON file."; break;
@@ -270,46 +238,12 @@ void TMtkFont::ShowError(int Code, const std::string& Detail) const {
     default: Message = "Error #" + std::to_string(Code) + "."; break;
   }
   if (!Detail.empty()) Message += " " + Detail;
-  if (OnShowError) OnShowError(Message);
-}
-
-void TMtkFont::LoadFromFile(const std::string& FileName) {
-  const std::string Content = ReadWholeFile(FileName, MtkFileLimit);
-  LoadFromBuffer(reinterpret_cast<const uint8_t*>(Content.data()), Content.size());
+  return Message;
 }
 
 void TMtkFont::LoadFromStream(std::istream& Stream) {
-  std::vector<uint8_t> Buffer;
-  try {
-    const std::streampos Here = Stream.tellg();
-    bool Sized = false;
-    if (Here != std::streampos(-1) && Stream.seekg(0, std::ios::end)) {
-      const std::streampos End = Stream.tellg();
-      Stream.seekg(Here);
-      if (End != std::streampos(-1) && End >= Here) {
-        const uint64_t Size = static_cast<uint64_t>(End - Here);
-        if (Size > MaxMtkFileSize) throw EGswError(StreamTooLargeText(std::to_string(Size) + " bytes, more"));
-        Buffer.resize(static_cast<size_t>(Size));
-        if (!Buffer.empty()) Stream.read(reinterpret_cast<char*>(Buffer.data()), static_cast<std::streamsize>(Buffer.size()));
-        Buffer.resize(static_cast<size_t>(std::max<std::streamsize>(Stream.gcount(), 0)));
-        Sized = true;
-      }
-    }
-    if (!Sized) {
-      // A stream that cannot seek is read in pieces, up to the largest file.
-      Stream.clear();
-      char Piece[65536];
-      while (Stream.read(Piece, sizeof Piece) || Stream.gcount() > 0) {
-        Buffer.insert(Buffer.end(), Piece, Piece + Stream.gcount());
-        if (Buffer.size() > MaxMtkFileSize) throw EGswError(StreamTooLargeText("more"));
-      }
-    }
-  } catch (const std::bad_alloc&) {
-    throw EGswError("There is not enough memory to read the Mediatek font (" + std::to_string(Buffer.size()) +
-                    " bytes read).");
-  }
-  if (Stream.bad()) throw EGswError("Reading the Mediatek font failed after " + std::to_string(Buffer.size()) + " bytes.");
-  LoadFromBuffer(Buffer.data(), Buffer.size());
+  const std::string Content = ReadWholeStream(Stream, MtkFileLimit);
+  LoadFromBuffer(reinterpret_cast<const uint8_t*>(Content.data()), Content.size());
 }
 
 void TMtkFont::LoadFromBuffer(const uint8_t* Data, size_t Size) {
@@ -317,41 +251,34 @@ void TMtkFont::LoadFromBuffer(const uint8_t* Data, size_t Size) {
   Compression = 0;
   Height = 0;
   BitsPerPixel = 0;
-  if (!HasMagic(Data, Size)) {
-    ShowError(1, "");
-    return;
-  }
-  const THeader H = ParseHeader(Data);
+  const std::optional<TMtkHeader> Parsed = TMtkHeader::Parse(Data, Size);
+  if (!Parsed) Reject(1, "");
+  const TMtkHeader& H = *Parsed;
   Compression = H.ComprId;
   BitsPerPixel = H.BitsPerPixel;
   Height = H.CharHeight;
   VariableWidth = H.CharWidth == 0;
+  if (H.ComprId > 1) Reject(2, "COMPR_ID=" + std::to_string(H.ComprId));
   try {
     if (H.ComprId == 0)
       DecodeUncompressed(*this, Data, Size, H);
-    else if (H.ComprId != 1)
-      ShowError(2, "COMPR_ID=" + std::to_string(H.ComprId));
     else
       DecodeCompressed(*this, Data, Size, H);
   } catch (const std::bad_alloc&) {
     Glyphs.reset();
-    ShowError(6, "Its " + std::to_string(H.CharCount) + " glyphs of " + std::to_string(H.CharHeight) +
-                     " rows do not fit in memory.");
+    Reject(6, "Its " + std::to_string(H.CharCount) + " glyphs of " + std::to_string(H.CharHeight) +
+                  " rows do not fit in memory.");
   }
 }
 
 TMtkFileInfo ReadMtkFileInfo(const uint8_t* Data, size_t Size) {
   TMtkFileInfo Info;
   Info.FileSize = Size;
-  if (!HasMagic(Data, Size)) return Info;
-  const THeader H = ParseHeader(Data);
+  const std::optional<TMtkHeader> Parsed = TMtkHeader::Parse(Data, Size);
+  if (!Parsed) return Info;
+  const TMtkHeader& H = *Parsed;
   Info.HasHeader = true;
-  Info.ComprId = H.ComprId;
-  Info.LastHeaderByte = H.LastHeaderByte;
-  Info.BitsPerPixel = H.BitsPerPixel;
-  Info.CharCount = H.CharCount;
-  Info.CharWidth = H.CharWidth;
-  Info.CharHeight = H.CharHeight;
+  Info.Header = H;
   const uint64_t Base = std::min<uint64_t>(static_cast<uint64_t>(H.LastHeaderByte) + 1, Size);
   uint64_t End = Base;
   if (H.ComprId == 0) {

@@ -3,23 +3,16 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <ostream>
 
 #include "mtkfont.h"
 #include "mtklayout.h"
-#include "savefile.h"
 
 namespace gsw {
 
 namespace {
 
 bool IsCompressed(const TMtkFont& Font) { return Font.BitsPerPixel == 2; }
-
-void PutWord(uint8_t* P, uint32_t V) {
-  P[0] = static_cast<uint8_t>(V);
-  P[1] = static_cast<uint8_t>(V >> 8);
-}
 
 // Most-significant-bit-first writer into a byte vector, 64 bits collected at a time.
 class TBitWriter {
@@ -170,11 +163,10 @@ std::string GlyphText(int Index) { return "glyph " + std::to_string(Index); }
 
 TByteArray TFonHeader::Bytes(size_t Count) const {
   TByteArray Out(Count, 0);
-  uint8_t Head[11] = {Magic[0], Magic[1], Magic[2], ComprId, 0, 0, BitsPerPixel, 0, 0, CharWidth, CharHeight};
-  PutWord(Head + 4, LastHeaderByte);
-  PutWord(Head + 7, CharCount);
-  std::memcpy(Out.data(), Head, std::min<size_t>(Count, 11));
-  if (Count > 11) std::memcpy(Out.data() + 11, WidthTable.data(), std::min(Count - 11, WidthTable.size()));
+  const auto Head = Encode();
+  std::memcpy(Out.data(), Head.data(), std::min(Count, Head.size()));
+  if (Count > Head.size())
+    std::memcpy(Out.data() + Head.size(), WidthTable.data(), std::min(Count - Head.size(), WidthTable.size()));
   return Out;
 }
 
@@ -182,7 +174,6 @@ void TMtkFont::FillHeader(bool Compressed, TFonHeader& Header) const {
   std::fill(Header.WidthTable.begin(), Header.WidthTable.end(), 0);
   const int N = Count();
   const int Width0 = N > 0 ? GetGlyph(0)->Width() : 0;
-  Header.Magic = {'F', 'O', 'N'};
   Header.CharCount = static_cast<uint16_t>(N);
   Header.CharHeight = Height;
   if (!Compressed) {
@@ -265,20 +256,6 @@ void TMtkFont::SaveToStream(std::ostream& Stream, const std::string& CreatorText
   const TByteArray Out = EncodeFile(*this, CreatorText, OptionsBlock, Start > 0 ? static_cast<uint64_t>(Start) : 0);
   Stream.write(reinterpret_cast<const char*>(Out.data()), static_cast<std::streamsize>(Out.size()));
   if (!Stream) throw EGswError("Writing the font failed.");
-}
-
-void TMtkFont::SaveToFile(const std::string& FileName, const std::string& CreatorText,
-                          const TByteArray& OptionsBlock) const {
-  CheckWritable();
-  // An empty file is no Mediatek font: refuse rather than replace a file with nothing.
-  if (Count() == 0) throw EGswError("The font has no glyphs; \"" + FileName + "\" was not written.");
-  TByteArray Out;
-  try {
-    Out = EncodeFile(*this, CreatorText, OptionsBlock, 0);
-  } catch (const std::bad_alloc&) {
-    throw EGswError(NoMemoryText("Cannot save", FileName));
-  }
-  SaveFileAtomically(FileName, std::string_view(reinterpret_cast<const char*>(Out.data()), Out.size()));
 }
 
 }  // namespace gsw

@@ -4,10 +4,12 @@
 #include <array>
 #include <memory>
 #include <new>
+#include <optional>
 #include <sstream>
 
 #include "fonttype.h"
 #include "mtkfont.h"
+#include "textutil.h"
 
 namespace gsw {
 
@@ -26,53 +28,25 @@ bool IsKeyword(const std::string& Line, const char* Keyword) {
 // The value after the two keyword characters, blanks and control characters around it
 // removed, as a decimal integer; Fallback when it is not one.
 int KeywordValue(const std::string& Line, int Fallback) {
-  size_t Begin = 2;
-  size_t End = Line.size();
-  while (Begin < End && static_cast<unsigned char>(Line[Begin]) <= ' ') ++Begin;
-  while (End > Begin && static_cast<unsigned char>(Line[End - 1]) <= ' ') --End;
-  if (Begin == End) return Fallback;
-  bool Negative = false;
-  if (Line[Begin] == '+' || Line[Begin] == '-') {
-    Negative = Line[Begin] == '-';
-    if (++Begin == End) return Fallback;
-  }
-  int64_t Value = 0;
-  for (size_t I = Begin; I < End; ++I) {
-    if (Line[I] < '0' || Line[I] > '9') return Fallback;
-    Value = Value * 10 + (Line[I] - '0');
-    if (Value > int64_t(1) << 31) return Fallback;
-  }
-  if (Negative) Value = -Value;
-  if (Value < INT32_MIN || Value > INT32_MAX) return Fallback;
-  return static_cast<int>(Value);
+  return ParseDecimal(Trim(std::string_view(Line).substr(2))).value_or(Fallback);
 }
 
-// The font type in the "#F" line's header bytes: BitsPerPixel 1 (uncompressed) or 2
-// (compressed), and whether CharWidth is 0. False when the line holds no such header.
-bool HeaderType(const std::string& Line, int& BitsPerPixel, bool& VariableWidth) {
-  std::array<int, 11> Bytes{};
+// The font type that the "#F" line's header bytes record; nothing when the line holds no
+// such header.
+std::optional<TMtkFontType> HeaderType(const std::string& Line) {
+  std::array<uint8_t, TMtkHeader::Size> Bytes{};
   size_t Begin = 2;
   for (size_t I = 0; I < Bytes.size(); ++I) {
     const size_t End = std::min(Line.find(',', Begin), Line.size());
-    if (End == Line.size() && I + 1 < Bytes.size()) return false;
-    Bytes[I] = KeywordValue("##" + Line.substr(Begin, End - Begin), -1);
-    if (Bytes[I] < 0 || Bytes[I] > 255) return false;
+    if (End == Line.size() && I + 1 < Bytes.size()) return std::nullopt;
+    const int Value = KeywordValue("##" + Line.substr(Begin, End - Begin), -1);
+    if (Value < 0 || Value > 255) return std::nullopt;
+    Bytes[I] = static_cast<uint8_t>(Value);
     Begin = End + 1;
   }
-  if (Begin <= Line.size()) return false;  // more than 11 numbers
-  if (Bytes[0] != 'F' || Bytes[1] != 'O' || Bytes[2] != 'N') return false;
-  const int ComprId = Bytes[3], Bits = Bytes[6], CharWidth = Bytes[9];
-  if (ComprId == 0 && Bits == 1 && CharWidth != 0) {
-    BitsPerPixel = 1;
-    VariableWidth = false;
-    return true;
-  }
-  if (ComprId == 1 && Bits == 2) {
-    BitsPerPixel = 2;
-    VariableWidth = CharWidth == 0;
-    return true;
-  }
-  return false;
+  if (Begin <= Line.size()) return std::nullopt;  // more than 11 numbers
+  const std::optional<TMtkHeader> Header = TMtkHeader::Parse(Bytes.data(), Bytes.size());
+  return Header ? Header->FontType() : std::nullopt;
 }
 
 }  // namespace
@@ -85,19 +59,8 @@ std::vector<std::string> TMtkFont::ExportText(char C0, char C1, char C2, char C3
   const auto Header = std::make_unique<TFonHeader>();
   // Without glyphs a fixed-width font has no glyph 0 to take CharWidth from: it is 0.
   FillHeader(Compressed, *Header);
-  const int Numbers[11] = {Header->Magic[0],
-                           Header->Magic[1],
-                           Header->Magic[2],
-                           Header->ComprId,
-                           Header->LastHeaderByte & 0xFF,
-                           Header->LastHeaderByte >> 8,
-                           Header->BitsPerPixel,
-                           Header->CharCount & 0xFF,
-                           Header->CharCount >> 8,
-                           Header->CharWidth,
-                           Header->CharHeight};
   std::string Line = "#F ";
-  for (int I = 0; I < 11; ++I) Line += (I > 0 ? "," : "") + std::to_string(Numbers[I]);
+  for (const uint8_t Byte : Header->Encode()) Line += (Line.size() > 3 ? "," : "") + std::to_string(Byte);
   Lines.push_back(Line);
   Lines.emplace_back();
 
@@ -153,9 +116,8 @@ void TMtkFont::LoadFromText(std::vector<std::string>& Lines, char /*C0*/, char C
     return Cursor < Lines.size();
   };
 
-  int RecordedBits = 2;
-  bool RecordedVariable = true;
-  if (Search("#F")) HeaderType(Lines[Cursor], RecordedBits, RecordedVariable);
+  TMtkFontType Recorded;
+  if (Search("#F")) Recorded = HeaderType(Lines[Cursor]).value_or(Recorded);
   const int GlyphCount = Search("#C") ? KeywordValue(Lines[Cursor], 0) : 0;
   const int GlyphHeight = Search("#H") ? KeywordValue(Lines[Cursor], 0) : 0;
   if (GlyphCount > 0 && GlyphHeight > 0) {
@@ -210,7 +172,7 @@ void TMtkFont::LoadFromText(std::vector<std::string>& Lines, char /*C0*/, char C
       throw EGswError("There is not enough memory for the glyphs of the text (" + std::to_string(Pixels) +
                       " pixels)");
     }
-    ApplyRecordedType(Result, RecordedBits, RecordedVariable);
+    ApplyRecordedType(Result, Recorded);
   }
 
   Glyphs = std::move(Result.Glyphs);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <istream>
 #include <new>
 #include <random>
 #include <sstream>
@@ -62,10 +63,10 @@ fs::path FinalTarget(const std::string& FileName) {
   for (int Hop = 0;; ++Hop) {
     struct stat St {};
     if (::lstat(Path.c_str(), &St) != 0 || !S_ISLNK(St.st_mode)) return Path;
-    if (Hop == MaxLinkHops) throw EGswError(FileErrorText("Cannot create file", FileName, ELOOP));
+    if (Hop == MaxLinkHops) throw FileError("Cannot create file", FileName, ELOOP);
     std::error_code Ec;
     const fs::path Link = fs::read_symlink(Path, Ec);
-    if (Ec) throw EGswError(FileErrorText("Cannot create file", FileName, Ec.value()));
+    if (Ec) throw FileError("Cannot create file", FileName, Ec.value());
     Path = Link.is_absolute() ? Link : Path.parent_path() / Link;
   }
 }
@@ -165,11 +166,11 @@ void WriteInPlace(int Fd, off_t OldSize, std::string_view Content, const std::st
     if (Error != 0 && Error != EOPNOTSUPP && Error != EINVAL) {
       // The old content is untouched; its length is put back as well as may be.
       [[maybe_unused]] const int Restored = ::ftruncate(Fd, OldSize);
-      throw EGswError(FileErrorText("Cannot write file", FileName, Error));
+      throw FileError("Cannot write file", FileName, Error);
     }
   }
   if (!WriteAll(Fd, Content) || ::ftruncate(Fd, NewSize) != 0 || ::fsync(Fd) != 0)
-    throw EGswError(FileErrorText("Cannot write file", FileName, errno));
+    throw FileError("Cannot write file", FileName, errno);
 }
 
 // Flushes the folder's entry for a renamed file; some file systems cannot, which is fine.
@@ -180,13 +181,13 @@ void SyncFolder(const fs::path& Folder) {
   ::close(Fd);
 }
 
-std::string NotRegularText(const std::string& Action, const std::string& FileName, mode_t Mode) {
+EGswError NotRegularError(const std::string& Action, const std::string& FileName, mode_t Mode) {
   std::string Kind = "not a regular file";
   if (S_ISCHR(Mode)) Kind = "a character device, " + Kind;
   if (S_ISBLK(Mode)) Kind = "a block device, " + Kind;
   if (S_ISFIFO(Mode)) Kind = "a pipe, " + Kind;
   if (S_ISSOCK(Mode)) Kind = "a socket, " + Kind;
-  return Action + " \"" + FileName + "\": it is " + Kind;
+  return EGswError(Action, FileName, "it is " + Kind);
 }
 
 }  // namespace
@@ -199,18 +200,18 @@ void SaveFileAtomically(const std::string& FileName, std::string_view Content) {
 
   struct stat Old {};
   const bool Exists = ::stat(TargetName.c_str(), &Old) == 0;
-  if (!Exists && errno != ENOENT) throw EGswError(FileErrorText("Cannot create file", FileName, errno));
+  if (!Exists && errno != ENOENT) throw FileError("Cannot create file", FileName, errno);
   // The probe of a direct write: what it refuses (a write-protected file, a read-only
   // file system) this save refuses too. Opening changes nothing in the file.
   TFd Direct;
   bool InPlace = false;
   if (Exists) {
-    if (S_ISDIR(Old.st_mode)) throw EGswError(FileErrorText("Cannot create file", FileName, EISDIR));
-    if (!S_ISREG(Old.st_mode)) throw EGswError(NotRegularText("Cannot save", FileName, Old.st_mode));
+    if (S_ISDIR(Old.st_mode)) throw FileError("Cannot create file", FileName, EISDIR);
+    if (!S_ISREG(Old.st_mode)) throw NotRegularError("Cannot save", FileName, Old.st_mode);
     Direct.Reset(::open(TargetName.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (Direct.Get() < 0) throw EGswError(FileErrorText("Cannot write file", FileName, errno));
+    if (Direct.Get() < 0) throw FileError("Cannot write file", FileName, errno);
     if (::fstat(Direct.Get(), &Old) != 0 || !S_ISREG(Old.st_mode))
-      throw EGswError(NotRegularText("Cannot save", FileName, Old.st_mode));
+      throw NotRegularError("Cannot save", FileName, Old.st_mode);
     // Replacing the file would leave its other links with the old content.
     InPlace = Old.st_nlink > 1;
   }
@@ -221,7 +222,7 @@ void SaveFileAtomically(const std::string& FileName, std::string_view Content) {
     TFd Temp(CreateTempFile(Folder, Target, TempName));
     if (Temp.Get() < 0) {
       // A folder that takes no new file: a file that is there can still be written.
-      if (!Exists) throw EGswError(FileErrorText("Cannot create file", FileName, errno));
+      if (!Exists) throw FileError("Cannot create file", FileName, errno);
       InPlace = true;
     } else {
       try {
@@ -230,9 +231,9 @@ void SaveFileAtomically(const std::string& FileName, std::string_view Content) {
         } else {
           // Flushed before the rename, so that a crash leaves the old file or all of the new.
           if (!WriteAll(Temp.Get(), Content) || ::fsync(Temp.Get()) != 0 || !Temp.Close())
-            throw EGswError(FileErrorText("Cannot write file", FileName, errno));
+            throw FileError("Cannot write file", FileName, errno);
           if (::rename(TempName.c_str(), TargetName.c_str()) != 0)
-            throw EGswError(FileErrorText("Cannot create file", FileName, errno));
+            throw FileError("Cannot create file", FileName, errno);
         }
       } catch (...) {
         ::unlink(TempName.c_str());
@@ -246,7 +247,7 @@ void SaveFileAtomically(const std::string& FileName, std::string_view Content) {
     }
   }
   WriteInPlace(Direct.Get(), Old.st_size, Content, FileName);
-  if (!Direct.Close()) throw EGswError(FileErrorText("Cannot write file", FileName, errno));
+  if (!Direct.Close()) throw FileError("Cannot write file", FileName, errno);
 }
 
 void SaveFileAtomically(const std::string& FileName, const std::function<void(std::ostream&)>& Write) {
@@ -254,10 +255,10 @@ void SaveFileAtomically(const std::string& FileName, const std::function<void(st
   try {
     std::ostringstream Out;
     Write(Out);
-    if (!Out) throw EGswError(FileErrorText("Cannot write file", FileName, EIO));
+    if (!Out) throw FileError("Cannot write file", FileName, EIO);
     Content = std::move(Out).str();
   } catch (const std::bad_alloc&) {
-    throw EGswError(NoMemoryText("Cannot save", FileName));
+    throw NoMemoryError("Cannot save", FileName);
   }
   SaveFileAtomically(FileName, std::string_view(Content));
 }
@@ -266,18 +267,18 @@ std::string ReadWholeFile(const std::string& FileName, const TReadLimit& Limit) 
   // Checked before the file is opened: opening a pipe waits for a writer, and a device
   // may act on being opened.
   struct stat St {};
-  if (::stat(FileName.c_str(), &St) != 0) throw EGswError(FileErrorText("Cannot open file", FileName, errno));
-  if (S_ISDIR(St.st_mode)) throw EGswError(FileErrorText("Cannot open file", FileName, EISDIR));
-  if (!S_ISREG(St.st_mode)) throw EGswError(NotRegularText("Cannot read file", FileName, St.st_mode));
+  if (::stat(FileName.c_str(), &St) != 0) throw FileError("Cannot open file", FileName, errno);
+  if (S_ISDIR(St.st_mode)) throw FileError("Cannot open file", FileName, EISDIR);
+  if (!S_ISREG(St.st_mode)) throw NotRegularError("Cannot read file", FileName, St.st_mode);
   TFd In(::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (In.Get() < 0) throw EGswError(FileErrorText("Cannot open file", FileName, errno));
+  if (In.Get() < 0) throw FileError("Cannot open file", FileName, errno);
   // Again on what was opened, in case the name changed hands in between.
-  if (::fstat(In.Get(), &St) != 0) throw EGswError(FileErrorText("Cannot read file", FileName, errno));
-  if (!S_ISREG(St.st_mode)) throw EGswError(NotRegularText("Cannot read file", FileName, St.st_mode));
+  if (::fstat(In.Get(), &St) != 0) throw FileError("Cannot read file", FileName, errno);
+  if (!S_ISREG(St.st_mode)) throw NotRegularError("Cannot read file", FileName, St.st_mode);
 
   // Size 0: the file goes on past the limit, its size unknown.
   auto TooLarge = [&](uint64_t Size) {
-    return EGswError("Cannot read file \"" + FileName + "\": it is " +
+    return EGswError("Cannot read file", FileName, "it is " +
                      (Size > 0 ? std::to_string(Size) + " bytes, more" : std::string("more")) + " than the " +
                      std::to_string(Limit.MaxBytes) + " bytes that " + Limit.Form + " can hold");
   };
@@ -296,19 +297,59 @@ std::string ReadWholeFile(const std::string& FileName, const TReadLimit& Limit) 
       }
       const ssize_t N = ::read(In.Get(), Content.data() + Done, Content.size() - Done);
       if (N < 0 && errno == EINTR) continue;
-      if (N < 0) throw EGswError(FileErrorText("Cannot read file", FileName, errno));
+      if (N < 0) throw FileError("Cannot read file", FileName, errno);
       if (N == 0) break;
       Done += static_cast<size_t>(N);
     }
     // A file cut short while it is read would pass for a short file.
     if (Done < Size)
-      throw EGswError("Cannot read file \"" + FileName + "\": it became shorter while it was read (" +
+      throw EGswError("Cannot read file", FileName, "it became shorter while it was read (" +
                       std::to_string(Done) + " of " + std::to_string(Size) + " bytes)");
     Content.resize(Done);
   } catch (const std::bad_alloc&) {
-    throw EGswError("Cannot read file \"" + FileName + "\": there is not enough memory for its " +
+    throw EGswError("Cannot read file", FileName, "there is not enough memory for its " +
                     std::to_string(Size) + " bytes");
   }
+  return Content;
+}
+
+std::string ReadWholeStream(std::istream& Stream, const TReadLimit& Limit) {
+  const auto TooLarge = [&](const std::string& Size) {
+    return EGswError("Cannot read", std::string(),
+                     "the stream holds " + Size + " than the " + std::to_string(Limit.MaxBytes) + " bytes that " +
+                         Limit.Form + " can hold");
+  };
+  std::string Content;
+  try {
+    const std::streampos Here = Stream.tellg();
+    bool Sized = false;
+    if (Here != std::streampos(-1) && Stream.seekg(0, std::ios::end)) {
+      const std::streampos End = Stream.tellg();
+      Stream.seekg(Here);
+      if (End != std::streampos(-1) && End >= Here) {
+        const uint64_t Size = static_cast<uint64_t>(End - Here);
+        if (Size > Limit.MaxBytes) throw TooLarge(std::to_string(Size) + " bytes, more");
+        Content.resize(static_cast<size_t>(Size));
+        if (!Content.empty()) Stream.read(Content.data(), static_cast<std::streamsize>(Content.size()));
+        Content.resize(static_cast<size_t>(std::max<std::streamsize>(Stream.gcount(), 0)));
+        Sized = true;
+      }
+    }
+    if (!Sized) {
+      Stream.clear();
+      char Piece[65536];
+      while (Stream.read(Piece, sizeof Piece) || Stream.gcount() > 0) {
+        Content.append(Piece, static_cast<size_t>(Stream.gcount()));
+        if (Content.size() > Limit.MaxBytes) throw TooLarge("more");
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    throw EGswError("Cannot read", std::string(),
+                    "there is not enough memory for the stream (" + std::to_string(Content.size()) + " bytes read)");
+  }
+  if (Stream.bad())
+    throw EGswError("Cannot read", std::string(),
+                    "reading the stream failed after " + std::to_string(Content.size()) + " bytes");
   return Content;
 }
 

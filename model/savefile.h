@@ -35,4 +35,10 @@ void SaveFileAtomically(const std::string& FileName, const std::function<void(st
 // when there is not enough memory for it.
 std::string ReadWholeFile(const std::string& FileName, const TReadLimit& Limit);
 
+// Reads a stream from its current position to its end: at once when it can tell its
+// size, in pieces when it cannot (a pipe). Throws EGswError without a file name (the
+// caller knows what the stream is) when it holds more than Limit.MaxBytes, fails while
+// it is read, or there is not enough memory for its content.
+std::string ReadWholeStream(std::istream& Stream, const TReadLimit& Limit);
+
 }  // namespace gsw

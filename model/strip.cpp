@@ -5,10 +5,10 @@
 
 #include <cstring>
 #include <new>
+#include <ostream>
 
 #include "bmpcodec.h"
 #include "fonttype.h"
-#include "savefile.h"
 
 namespace gsw {
 
@@ -73,7 +73,7 @@ void SplitStrip(TMtkFont& Font, const TBitmap& Bitmap) {
         std::memcpy(Glyph->ScanLine(Row), Bitmap.ScanLine(Row) + X, static_cast<size_t>(GlyphWidth));
     Result.AddGlyph(std::move(Glyph), Bitmap.Pixel(Separator, 0));
   });
-  if (HasTwoColourPalette(Bitmap)) ApplyRecordedType(Result, 1, false);
+  if (HasTwoColourPalette(Bitmap)) ApplyRecordedType(Result, TMtkFontType{1, false});
   Font.Glyphs = std::move(Result.Glyphs);
   Font.Compression = Result.Compression;
   Font.Height = Result.Height;
@@ -83,44 +83,42 @@ void SplitStrip(TMtkFont& Font, const TBitmap& Bitmap) {
 
 }  // namespace
 
-void TMtkFont::SaveToBmp(const std::string& FileName) const {
-  if (Count() == 0) return;
+void SaveStripToStream(const TMtkFont& Font, std::ostream& Stream) {
+  const int Count = Font.Count();
+  if (Count == 0) return;
+  const auto Refuse = [](const std::string& Problem) { return EGswError("Cannot save BMP file", std::string(), Problem); };
   // No import could read a strip of more glyphs back.
-  if (Count() > MaxGlyphCount)
-    throw EGswError("Cannot save BMP file \"" + FileName + "\": a font holds at most " +
-                    std::to_string(MaxGlyphCount) + " glyphs; this font has " + std::to_string(Count()));
+  if (Count > MaxGlyphCount)
+    throw Refuse("a font holds at most " + std::to_string(MaxGlyphCount) + " glyphs; this font has " +
+                 std::to_string(Count));
   int64_t StripWidth = 0;
-  for (int I = 0; I < Count(); ++I) StripWidth += GetGlyph(I)->Width() + 1;
+  for (int I = 0; I < Count; ++I) StripWidth += Font.GetGlyph(I)->Width() + 1;
   // Checked before the strip is made: a font of many wide glyphs would otherwise take
   // gigabytes only to be refused by the BMP writer.
-  if (const std::string Problem = BmpWriteProblem(StripWidth, Height); !Problem.empty())
-    throw EGswError("Cannot save BMP file \"" + FileName + "\": " + Problem);
-  TBitmap Strip;
+  if (const std::string Problem = BmpWriteProblem(StripWidth, Font.Height); !Problem.empty()) throw Refuse(Problem);
+  std::vector<uint8_t> Bytes;
   try {
-    Strip = TBitmap(static_cast<int>(StripWidth), Height, BitsPerPixel == 1 ? CreatePalette2() : CreatePalette4(),
-                    SeparatorIndex);
-  } catch (const std::bad_alloc&) {
-    throw EGswError(NoMemoryText("Cannot save BMP file", FileName));
-  }
-  int X = 0;
-  for (int I = 0; I < Count(); ++I) {
-    Strip.Draw(*GetGlyph(I), X, 0);
-    X += GetGlyph(I)->Width() + 1;
-  }
-  for (int Row = 0; Row <= Height / 4 && Row < Height; ++Row) {
-    X = 0;
-    for (int I = 0; I < Count(); ++I) {
-      X += GetGlyph(I)->Width();
-      Strip.SetPixel(X, Row, GetPadValue(I));
-      ++X;
+    TBitmap Strip(static_cast<int>(StripWidth), Font.Height,
+                  Font.BitsPerPixel == 1 ? TMtkFont::CreatePalette2() : TMtkFont::CreatePalette4(), SeparatorIndex);
+    int X = 0;
+    for (int I = 0; I < Count; ++I) {
+      Strip.Draw(*Font.GetGlyph(I), X, 0);
+      X += Font.GetGlyph(I)->Width() + 1;
     }
+    for (int Row = 0; Row <= Font.Height / 4 && Row < Font.Height; ++Row) {
+      X = 0;
+      for (int I = 0; I < Count; ++I) {
+        X += Font.GetGlyph(I)->Width();
+        Strip.SetPixel(X, Row, Font.GetPadValue(I));
+        ++X;
+      }
+    }
+    Bytes = EncodeBmp(Strip);
+  } catch (const std::bad_alloc&) {
+    throw NoMemoryError("Cannot save BMP file", std::string());
   }
-  SaveBmpFile(Strip, FileName);
-}
-
-void TMtkFont::LoadFromBmp(const std::string& FileName) {
-  const std::string Content = ReadWholeFile(FileName, BmpFileLimit);
-  LoadStripFromMemory(*this, reinterpret_cast<const uint8_t*>(Content.data()), Content.size(), FileName);
+  Stream.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+  if (!Stream) throw EGswError("Cannot save BMP file", std::string(), "the stream could not take the strip");
 }
 
 void TMtkFont::LoadFromBitmap(const TBitmap& Bitmap) {
@@ -134,16 +132,19 @@ void TMtkFont::LoadFromBitmap(const TBitmap& Bitmap) {
   }
 }
 
-void LoadStripFromMemory(TMtkFont& Font, const uint8_t* Data, size_t Size, const std::string& Name) {
-  const TBmpImage Image = DecodeBmp(Data, Size, Name);
+void LoadStripFromMemory(TMtkFont& Font, const uint8_t* Data, size_t Size) {
+  const TBmpImage Image = DecodeBmp(Data, Size);
   Font.Clear();
-  if (Image.BitsPerPixel != 8) return;
+  // The strip takes only 8-bit BMPs: say what the file is instead.
+  if (Image.BitsPerPixel == 0) throw EGswError("the BMP holds a JPEG or PNG image, not an 8-bit glyph strip");
+  if (Image.BitsPerPixel != 8)
+    throw EGswError("it is a " + std::to_string(Image.BitsPerPixel) + "-bit BMP, not an 8-bit glyph strip");
   if (const std::string Problem = StripProblem(Image.Bitmap); !Problem.empty())
-    throw EGswError("Cannot import \"" + Name + "\": " + Problem);
+    throw EGswError("Cannot import", std::string(), Problem);
   try {
     SplitStrip(Font, Image.Bitmap);
   } catch (const std::bad_alloc&) {
-    throw EGswError(NoMemoryText("Cannot import", Name));
+    throw NoMemoryError("Cannot import", std::string());
   }
 }
 

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
+#include <string>
+
+#include "gswerror.h"
 
 namespace gsw {
 
 namespace {
 void CheckSize(int Width, int Height) {
-  if (Width < 0 || Height < 0) throw std::invalid_argument("negative bitmap size");
+  if (Width < 0 || Height < 0)
+    throw EGswError("A bitmap cannot be " + std::to_string(Width) + " x " + std::to_string(Height) + " pixels.");
 }
 }  // namespace
 

@@ -1,41 +1,12 @@
 #include "textfile.h"
 
-#include <new>
-
-#include "gswerror.h"
-#include "savefile.h"
-
 namespace gsw {
 
-std::vector<std::string> SplitTextLines(std::string_view Text) {
-  std::vector<std::string> Lines;
-  size_t Start = 0;
-  size_t I = 0;
-  while (I < Text.size()) {
-    const char C = Text[I];
-    if (C != '\r' && C != '\n') {
-      ++I;
-      continue;
-    }
-    Lines.emplace_back(Text.substr(Start, I - Start));
-    if (C == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
-    Start = ++I;
-  }
-  if (Start < Text.size()) Lines.emplace_back(Text.substr(Start));
-  return Lines;
-}
-
-std::vector<std::string> LoadTextLines(const std::string& FileName, const TReadLimit& Limit) {
-  const std::string Content = ReadWholeFile(FileName, Limit);
-  std::string_view Text = Content;
+std::vector<std::string> SplitTextFile(std::string_view Content) {
   // Editors that save UTF-8 may put a byte order mark first; it would hide the first
   // line's keyword.
-  if (Text.substr(0, 3) == "\xEF\xBB\xBF") Text.remove_prefix(3);
-  try {
-    return SplitTextLines(Text);
-  } catch (const std::bad_alloc&) {
-    throw EGswError(NoMemoryText("Cannot read file", FileName));
-  }
+  if (Content.substr(0, 3) == "\xEF\xBB\xBF") Content.remove_prefix(3);
+  return SplitTextLines(Content);
 }
 
 std::string JoinTextLines(const std::vector<std::string>& Lines) {
@@ -48,16 +19,6 @@ std::string JoinTextLines(const std::vector<std::string>& Lines) {
     Text += "\r\n";
   }
   return Text;
-}
-
-void SaveTextLines(const std::string& FileName, const std::vector<std::string>& Lines) {
-  std::string Text;
-  try {
-    Text = JoinTextLines(Lines);
-  } catch (const std::bad_alloc&) {
-    throw EGswError(NoMemoryText("Cannot save", FileName));
-  }
-  SaveFileAtomically(FileName, Text);
 }
 
 }  // namespace gsw

@@ -1,5 +1,6 @@
 #pragma once
-// Text files as lists of lines, the way Pixtext files are read and written.
+// Text as lists of lines, the way Pixtext files are read and written (the Pixtext form
+// of fileforms.h reads and writes the files).
 
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "mtklayout.h"
 #include "readlimit.h"
+#include "textutil.h"
 
 namespace gsw {
 
@@ -20,16 +22,10 @@ inline constexpr uint64_t PixtextGlyphBytes =
 inline constexpr uint64_t MaxPixtextFileSize = uint64_t{MaxGlyphCount} * PixtextGlyphBytes + (uint64_t{1} << 20);
 inline constexpr TReadLimit PixtextFileLimit{MaxPixtextFileSize, "a Pixtext file"};
 
-// Splits Text into lines; CR, LF and CR LF each end a line. A line ending at the very
-// end does not start another (empty) line.
-std::vector<std::string> SplitTextLines(std::string_view Text);
-// Reads FileName as lines, without a leading UTF-8 byte order mark; throws EGswError
-// naming the file when it cannot be read whole within Limit or memory runs out.
-std::vector<std::string> LoadTextLines(const std::string& FileName, const TReadLimit& Limit = PixtextFileLimit);
+// The lines of a text file's content, without a leading UTF-8 byte order mark. Throws
+// std::bad_alloc when memory runs out.
+std::vector<std::string> SplitTextFile(std::string_view Content);
 // Every line followed by CR LF, the last one too.
 std::string JoinTextLines(const std::vector<std::string>& Lines);
-// Writes JoinTextLines(Lines) to FileName atomically; throws EGswError on failure and
-// leaves an existing file untouched.
-void SaveTextLines(const std::string& FileName, const std::vector<std::string>& Lines);
 
 }  // namespace gsw

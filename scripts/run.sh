@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh release
-if [ -x build/release/ui/glyphsmithwerk ]; then
-  exec build/release/ui/glyphsmithwerk "$@"
+if [ -x build/release/bin/glyphsmithwerk ]; then
+  exec build/release/bin/glyphsmithwerk "$@"
 fi
-exec build/release/cli/glyphsmithwerk-cli --help
+exec build/release/bin/glyphsmithwerk-cli --help

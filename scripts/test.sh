@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds twice (release, and sanitizers with the fuzzers)
-# and runs every test in both. Fails when any test fails.
+# Installs what is missing, builds twice (release, and sanitizers with the fuzzers) with
+# warnings as errors, runs every test in both, installs each build into a temporary
+# prefix and runs the installed programs there. Fails when any step fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,7 +13,9 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 
 for flavour in release sanitize; do
   echo "=== $flavour build ==="
-  scripts/build.sh "$flavour"
+  scripts/build.sh "$flavour" -DGSW_WERROR=ON
   echo "=== $flavour tests ==="
   ctest --test-dir "build/$flavour" --output-on-failure --parallel "$(nproc)"
+  echo "=== $flavour install ==="
+  scripts/check-install.sh "build/$flavour"
 done

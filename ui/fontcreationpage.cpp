@@ -11,6 +11,8 @@
 
 #include "busycursor.h"
 #include "facecombobox.h"
+#include "fileforms.h"
+#include "filenames.h"
 #include "fontgenerator.h"
 #include "gswerror.h"
 #include "messagetext.h"
@@ -197,7 +199,7 @@ void TFontCreationPage::LoadConversionTable(const QString& FileName) {
   {
     TBusyCursor Busy;
     try {
-      gsw::LoadConversionTable(FHost.Table(), FileName.toStdString());
+      gsw::LoadConversionTable(FHost.Table(), ToFileName(FileName));
     } catch (const EGswError& Error) {
       FillPresets();
       throw EGswError(NamingFile(ToQ(Error.what()), FileName).toStdString());
@@ -227,7 +229,7 @@ void TFontCreationPage::cmbPresetsChange() {
     gsw::LoadPreset(Table, Table.PresetSections[Index]);
   } catch (const EGswError& Error) {
     Changed();
-    throw EGswError(NamingFile(ToQ(Error.what()), ToQ(Table.TableFileName)).toStdString());
+    throw EGswError(NamingFile(ToQ(Error.what()), FromFileName(Table.TableFileName)).toStdString());
   } catch (...) {
     Changed();
     throw;
@@ -369,7 +371,7 @@ void TFontCreationPage::btnSaveFonClick() {
       } else {
         TBusyCursor Busy;
         const TByteArray Block = SaveOptions ? BuildOptionsBlock(Options) : TByteArray{};
-        Font.SaveToFile(File.toStdString(), CreatorTag, Block);
+        MediatekForm().WriteFile(Font, ToFileName(File), {CreatorTag, Block});
       }
     }
   }
@@ -393,7 +395,7 @@ void TFontCreationPage::btnImportOptionsClick() {
   TImportedOptions Imported;
   try {
     TBusyCursor Busy;
-    Imported = ImportOptions(File.toStdString(), Faces);
+    Imported = ImportOptions(ToFileName(File), Faces);
   } catch (const EOptionsImportError& Error) {
     // The face, style and size read before the failure stay in the generation font;
     // the controls are left alone and nothing is regenerated.

@@ -4,8 +4,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -21,9 +19,9 @@
 #include <new>
 
 #include "busycursor.h"
+#include "filenames.h"
 #include "fontgenerator.h"
 #include "messagetext.h"
-#include "textfile.h"
 
 // The pictures live in the window's resources; a static library registers them by hand.
 static void InitToolResources() { Q_INIT_RESOURCE(glyphsmithwerk); }
@@ -31,22 +29,6 @@ static void InitToolResources() { Q_INIT_RESOURCE(glyphsmithwerk); }
 namespace gsw::ui {
 
 namespace {
-
-// Routes the font's format messages to Sink for one command, then puts back whatever
-// handler the window had set.
-class TErrorHandlerScope {
- public:
-  TErrorHandlerScope(TMtkFont& Font, TErrorHandler Sink) : FFont(Font), FSaved(std::move(Font.OnShowError)) {
-    FFont.OnShowError = std::move(Sink);
-  }
-  ~TErrorHandlerScope() { FFont.OnShowError = std::move(FSaved); }
-  TErrorHandlerScope(const TErrorHandlerScope&) = delete;
-  TErrorHandlerScope& operator=(const TErrorHandlerScope&) = delete;
-
- private:
-  TMtkFont& FFont;
-  TErrorHandler FSaved;
-};
 
 // Paints the sample picture at its top-left and tells the page when its size changes,
 // so the preview follows the window and the splitter. It never asks for room: the
@@ -76,9 +58,6 @@ class TSampleImage : public QWidget {
   std::function<void()> FResized;
 };
 
-std::string ToStd(const QString& FileName) { return QFile::encodeName(FileName).toStdString(); }
-QString FromStd(const std::string& Text) { return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())); }
-
 QRgb ToRgb(const TPaletteEntry& Entry) { return qRgb(Entry.Red, Entry.Green, Entry.Blue); }
 
 // Draws Glyph at (X, Y) in its own colours, as the font view shows it: a 2-colour glyph
@@ -98,6 +77,27 @@ void DrawInColours(QImage& Image, const TBitmap& Glyph, int X, int Y, const TPal
 }
 
 const QString AllFiles = QStringLiteral("All Files (*.*)|*.*");
+
+// The dialog texts of a command on Form: its own title, the form's filter and extension.
+TFileRequest RequestFor(const char* Title, const TFontFileForm& Form, bool Saving) {
+  const std::string Filter = Saving ? Form.SaveFilter() : Form.OpenFilter();
+  const std::string Ext = Form.Extensions().empty() ? std::string() : Form.Extensions().front().substr(1);
+  return {QString::fromLatin1(Title), QString::fromStdString(Filter) + QLatin1Char('|') + AllFiles,
+          QString::fromStdString(Ext)};
+}
+
+// "Mediatek fonts (.mtf, .bin), glyph strip bitmaps (.bmp) and Pixtext files (.txt)".
+QString ReadableForms() {
+  QStringList Forms;
+  for (const TFontFileForm* Form : FontFileForms()) {
+    if (!Form->CanRead() || Form->Extensions().empty()) continue;
+    QStringList Exts;
+    for (const std::string& Ext : Form->Extensions()) Exts << QString::fromStdString(Ext);
+    Forms << QStringLiteral("%1 (%2)").arg(QString::fromStdString(Form->Name()), Exts.join(QStringLiteral(", ")));
+  }
+  const QString Last = Forms.isEmpty() ? QString() : Forms.takeLast();
+  return Forms.isEmpty() ? Last : Forms.join(QStringLiteral(", ")) + QStringLiteral(" and ") + Last;
+}
 
 }  // namespace
 
@@ -224,44 +224,23 @@ void TFontToolsPage::DrawSampleText(const QString& Text) {
 // --- commands ---
 
 void TFontToolsPage::btnOpenMTFClick() {
-  const QString FileName = Host.Dialogs().OpenFile(
-      {QStringLiteral("Select Mediatek Font File..."),
-       QStringLiteral("Font or Binary File (*.mtf,*.bin)|*.mtf;*.bin|Font File (.mtf)|*.mtf|Binary File "
-                      "(*.bin)|*.bin|")
-           + AllFiles,
-       QStringLiteral("mtf")});
-  if (!FileName.isEmpty()) OpenMtf(FileName);
+  const QString FileName = Host.Dialogs().OpenFile(RequestFor("Select Mediatek Font File...", MediatekForm(), false));
+  if (!FileName.isEmpty()) OpenWith(MediatekForm(), FileName);
 }
 
 void TFontToolsPage::btnSaveMTFClick() {
-  if (!CheckHasGlyphs()) return;
-  const QString FileName = Host.Dialogs().SaveFile(
-      {QStringLiteral("Save As Mediatek Font..."),
-       QStringLiteral("Mediatek Font or Binary File (*.mtf,*.bin)|*.mtf;*.bin|Mediatek Font File (*.mtf)|*.mtf|Binary "
-                      "File (*.bin)|*.bin|")
-           + AllFiles,
-       QStringLiteral("mtf")},
-      QString(), nullptr);
-  if (FileName.isEmpty()) return;
   // The creator tag, but never an options block: the font may not be a generated one.
-  RunOperation(FileName, [&](TMtkFont& Font) { Font.SaveToFile(ToStd(FileName), CreatorTag, {}); });
+  SaveWith(MediatekForm(), RequestFor("Save As Mediatek Font...", MediatekForm(), true), {CreatorTag, {}});
 }
 
 void TFontToolsPage::btnOpenBMPClick() {
-  const QString FileName = Host.Dialogs().OpenFile({QStringLiteral("Select Glyphsmithwerk Compatible BMP File..."),
-                                                    QStringLiteral("Bitmap Files (*.bmp)|*.bmp|") + AllFiles,
-                                                    QStringLiteral("bmp")});
-  if (!FileName.isEmpty()) ImportBmp(FileName);
+  const QString FileName =
+      Host.Dialogs().OpenFile(RequestFor("Select Glyphsmithwerk Compatible BMP File...", StripForm(), false));
+  if (!FileName.isEmpty()) OpenWith(StripForm(), FileName);
 }
 
 void TFontToolsPage::btnSaveBMPClick() {
-  if (!CheckHasGlyphs()) return;
-  const QString FileName = Host.Dialogs().SaveFile({QStringLiteral("Save As Glyphsmithwerk Compatible BMP File..."),
-                                                    QStringLiteral("Bitmap Files (*.bmp)|*.bmp|") + AllFiles,
-                                                    QStringLiteral("bmp")},
-                                                   QString(), nullptr);
-  if (FileName.isEmpty()) return;
-  RunOperation(FileName, [&](TMtkFont& Font) { Font.SaveToBmp(ToStd(FileName)); });
+  SaveWith(StripForm(), RequestFor("Save As Glyphsmithwerk Compatible BMP File...", StripForm(), true), {});
 }
 
 void TFontToolsPage::btnExportSeparateBMPClick() {
@@ -269,8 +248,9 @@ void TFontToolsPage::btnExportSeparateBMPClick() {
   QString Folder = Host.Dialogs().ChooseFolder(QStringLiteral("Select output folder for separeate bmp files:"));
   if (Folder.isEmpty()) return;
   if (!Folder.endsWith(QLatin1Char('/')) && !Folder.endsWith(QDir::separator())) Folder += QDir::separator();
-  TSeparateExportReport Report;
-  if (!RunOperation(Folder, [&](TMtkFont& Font) { Report = Font.ExportSeparateBmps(ToStd(Folder)); })) return;
+  TWriteReport Report;
+  if (!RunOperation(Folder, [&](TMtkFont& Font) { Report = GlyphFilesForm().WriteFile(Font, ToFileName(Folder)); }))
+    return;
   if (Report.SkippedEmpty.empty()) return;
   // Files cannot hold an image of width 0; say which glyphs have no file.
   QStringList Codes;
@@ -280,69 +260,43 @@ void TFontToolsPage::btnExportSeparateBMPClick() {
   // One multi-argument arg: a folder named with "%3" must not take the next argument.
   Host.Dialogs().ShowInformation(
       QStringLiteral("%1 glyph files were written to %2.\n%3 glyphs of width 0 have no file: %4")
-          .arg(QString::number(Report.Written), QDir::toNativeSeparators(Folder),
+          .arg(QString::number(Report.FilesWritten), QDir::toNativeSeparators(Folder),
                QString::number(Report.SkippedEmpty.size()), Codes.join(QStringLiteral(", "))));
 }
 
 void TFontToolsPage::btnOpenTXTClick() {
-  const QString FileName = Host.Dialogs().OpenFile({QStringLiteral("Select Pixtext Format TXT File..."),
-                                                    QStringLiteral("Text Files (*.txt)|*.txt|") + AllFiles,
-                                                    QStringLiteral("txt")});
-  if (!FileName.isEmpty()) ImportTxt(FileName);
+  const QString FileName = Host.Dialogs().OpenFile(RequestFor("Select Pixtext Format TXT File...", PixtextForm(), false));
+  if (!FileName.isEmpty()) OpenWith(PixtextForm(), FileName);
 }
 
 void TFontToolsPage::btnSaveTXTClick() {
+  SaveWith(PixtextForm(), RequestFor("Save As Pixtext Format TXT File...", PixtextForm(), true), {});
+}
+
+// --- opening and saving ---
+
+void TFontToolsPage::OpenWith(const TFontFileForm& Form, const QString& FileName) {
+  RunOpen(FileName, [&](TMtkFont& Font) { Form.ReadFile(Font, ToFileName(FileName)); });
+}
+
+void TFontToolsPage::SaveWith(const TFontFileForm& Form, const TFileRequest& Request, const TWriteExtras& Extras) {
   if (!CheckHasGlyphs()) return;
-  const QString FileName = Host.Dialogs().SaveFile({QStringLiteral("Save As Pixtext Format TXT File..."),
-                                                    QStringLiteral("Text Files (*.txt)|*.txt|") + AllFiles,
-                                                    QStringLiteral("txt")},
-                                                   QString(), nullptr);
+  const QString FileName = Host.Dialogs().SaveFile(Request, QString(), nullptr);
   if (FileName.isEmpty()) return;
-  RunOperation(FileName, [&](TMtkFont& Font) {
-    const std::vector<std::string> Lines =
-        Font.ExportText(PixelChars[0], PixelChars[1], PixelChars[2], PixelChars[3], -1);
-    // An empty text would replace the file with nothing worth keeping.
-    if (Lines.empty()) throw EGswError("The font has no glyphs of 2 or 4 colours to write as text; nothing was saved.");
-    SaveTextLines(ToStd(FileName), Lines);
-  });
-}
-
-// --- opening ---
-
-void TFontToolsPage::OpenMtf(const QString& FileName) {
-  RunOpen(FileName, [&](TMtkFont& Font) { Font.LoadFromFile(ToStd(FileName)); });
-}
-
-void TFontToolsPage::ImportBmp(const QString& FileName) {
-  RunOpen(FileName, [&](TMtkFont& Font) { Font.LoadFromBmp(ToStd(FileName)); });
-}
-
-void TFontToolsPage::ImportTxt(const QString& FileName) {
-  RunOpen(FileName, [&](TMtkFont& Font) {
-    std::vector<std::string> Lines = LoadTextLines(ToStd(FileName));
-    Font.LoadFromText(Lines, PixelChars[0], PixelChars[1], PixelChars[2], PixelChars[3]);
-  });
+  RunOperation(FileName, [&](TMtkFont& Font) { Form.WriteFile(Font, ToFileName(FileName), Extras); });
 }
 
 void TFontToolsPage::OpenDroppedFile(const QString& FileName) {
-  const QString Ext = QFileInfo(FileName).suffix().toLower();
-  const bool Mtf = Ext == QLatin1String("mtf") || Ext == QLatin1String("bin");
-  const bool Bmp = Ext == QLatin1String("bmp");
-  const bool Txt = Ext == QLatin1String("txt");
-  // Dropped on the Font Creation page, the font would replace the generated one there,
-  // and the next option change would generate from its empty character table.
-  if (Mtf || Bmp || Txt) Host.ShowToolsPage();
-  if (Mtf)
-    OpenMtf(FileName);
-  else if (Bmp)
-    ImportBmp(FileName);
-  else if (Txt)
-    ImportTxt(FileName);
-  else
-    Host.Dialogs().ShowMessage(
-        QStringLiteral("%1:\nOnly Mediatek fonts (.mtf, .bin), glyph strip bitmaps (.bmp) and Pixtext files "
-                       "(.txt) can be opened.")
-            .arg(QDir::toNativeSeparators(FileName)));
+  const TFontFileForm* Form = FormForFile(ToFileName(FileName));
+  if (Form && Form->CanRead()) {
+    // Dropped on the Font Creation page, the font would replace the generated one there,
+    // and the next option change would generate from its empty character table.
+    Host.ShowToolsPage();
+    OpenWith(*Form, FileName);
+    return;
+  }
+  Host.Dialogs().ShowMessage(QStringLiteral("%1:\nOnly %2 can be opened.")
+                                 .arg(QDir::toNativeSeparators(FileName), ReadableForms()));
 }
 
 void TFontToolsPage::InstallDropTarget(QWidget* Target) {
@@ -395,9 +349,9 @@ bool TFontToolsPage::RunOperation(const QString& FileName, const std::function<v
   bool Ok = false;
   {
     TBusyCursor Busy;
-    Ok = CollectMessages(Operation, Messages);
+    Ok = CollectMessages(FileName, Operation, Messages);
   }
-  for (const QString& M : Messages) Host.Dialogs().ShowMessage(NamingFile(M, FileName));
+  for (const QString& M : Messages) Host.Dialogs().ShowMessage(M);
   return Ok;
 }
 
@@ -405,27 +359,28 @@ void TFontToolsPage::RunOpen(const QString& FileName, const std::function<void(T
   QStringList Messages;
   {
     TBusyCursor Busy;
-    CollectMessages(Operation, Messages);
+    CollectMessages(FileName, Operation, Messages);
     // Also after a failure: the font may have been emptied or half read, and the view
     // must not ask for glyphs it no longer has.
     Host.FontReplaced();
   }
   if (Messages.isEmpty() && Host.CurrentFont().Count() == 0)
-    Messages << QStringLiteral("The file holds no glyphs that could be read.");
-  for (const QString& M : Messages) Host.Dialogs().ShowMessage(NamingFile(M, FileName));
+    Messages << NamingFile(QStringLiteral("The file holds no glyphs that could be read."), FileName);
+  for (const QString& M : Messages) Host.Dialogs().ShowMessage(M);
 }
 
-bool TFontToolsPage::CollectMessages(const std::function<void(TMtkFont&)>& Operation, QStringList& Messages) {
-  TMtkFont& Font = Host.CurrentFont();
+bool TFontToolsPage::CollectMessages(const QString& FileName, const std::function<void(TMtkFont&)>& Operation,
+                                     QStringList& Messages) {
   // Messages wait until the busy cursor is gone, so no box is shown with an hourglass.
-  TErrorHandlerScope Scope(Font, [&](const std::string& Message) { Messages << FromStd(Message); });
   try {
-    Operation(Font);
+    Operation(Host.CurrentFont());
     return true;
+  } catch (const EGswError& E) {
+    Messages << ErrorMessage(E, FileName);
   } catch (const std::bad_alloc&) {
-    Messages << QStringLiteral("Not enough memory.");
+    Messages << NamingFile(QStringLiteral("Not enough memory."), FileName);
   } catch (const std::exception& E) {
-    Messages << FromStd(E.what());
+    Messages << NamingFile(QString::fromUtf8(E.what()), FileName);
   }
   return false;
 }

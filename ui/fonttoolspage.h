@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "fileforms.h"
 #include "fonttoolshost.h"
 
 class QGroupBox;
@@ -30,9 +31,9 @@ class TFontToolsPage : public QWidget {
   void DrawSampleText();
   void DrawSampleText(const QString& Text);
 
-  // Opens a file dropped on the window as the matching open command would, chosen by
-  // its extension (.mtf/.bin, .bmp, .txt), on the Font Tools page; any other file gets
-  // a message.
+  // Opens a file dropped on the window as the matching open command would, in the form
+  // its extension selects (fileforms.h), on the Font Tools page; any other file gets a
+  // message.
   void OpenDroppedFile(const QString& FileName);
   // Makes Target accept dropped files and hands them to OpenDroppedFile.
   void InstallDropTarget(QWidget* Target);
@@ -69,17 +70,18 @@ class TFontToolsPage : public QWidget {
   void PlaceControls();
   void ConnectControls();
 
-  void OpenMtf(const QString& FileName);
-  void ImportBmp(const QString& FileName);
-  void ImportTxt(const QString& FileName);
-  // Runs Operation on the font with the busy cursor, then shows the reader's messages
-  // and any error, each naming the file. True when the operation ended normally.
+  // Opens FileName in Form, or saves the font in Form to the file the dialog asks for.
+  void OpenWith(const TFontFileForm& Form, const QString& FileName);
+  void SaveWith(const TFontFileForm& Form, const TFileRequest& Request, const TWriteExtras& Extras);
+  // Runs Operation on the font with the busy cursor, then shows its error naming the
+  // file. True when the operation ended normally.
   bool RunOperation(const QString& FileName, const std::function<void(TMtkFont&)>& Operation);
   // Opens FileName through Operation and brings the window up to date in every case,
   // so the view always matches what the font holds afterwards.
   void RunOpen(const QString& FileName, const std::function<void(TMtkFont&)>& Operation);
-  // Runs Operation with the font's format messages and any error gathered in Messages.
-  bool CollectMessages(const std::function<void(TMtkFont&)>& Operation, QStringList& Messages);
+  // Runs Operation with its error, naming the file, gathered in Messages.
+  bool CollectMessages(const QString& FileName, const std::function<void(TMtkFont&)>& Operation,
+                       QStringList& Messages);
   // False, after telling the user, when the font has nothing to save.
   bool CheckHasGlyphs();
 

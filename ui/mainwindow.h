@@ -14,6 +14,7 @@
 #include "fontcreationhost.h"
 #include "fontgenerator.h"
 #include "fonttoolshost.h"
+#include "gswconfig.h"
 #include "mtkfont.h"
 
 class QLabel;
@@ -30,7 +31,7 @@ class TfrmMain : public QMainWindow, public IFontCreationHost, public IFontTools
   Q_OBJECT
 
  public:
-  static constexpr const char* Title = "Glyphsmithwerk 0.5.3 by Quillby";
+  static constexpr const char* Title = "Glyphsmithwerk " GSW_VERSION " by Quillby";
   static constexpr int StartWidth = 748;
   static constexpr int StartHeight = 511;
 

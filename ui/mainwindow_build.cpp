@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "filenames.h"
 #include "fontcreationpage.h"
 #include "fonttoolspage.h"
 #include "fontview.h"
@@ -81,8 +82,8 @@ TfrmMain::TfrmMain(std::unique_ptr<IDialogs> Dialogs, QWidget* Parent)
   // The same places as the CLI, the table beside the program under the program's name.
   const QString Program = QCoreApplication::applicationFilePath();
   for (const std::string& File : StartupTableCandidates(
-           Program.toStdString(), (QFileInfo(Program).completeBaseName() + QStringLiteral(".ini")).toStdString()))
-    FStartupTableFiles << QString::fromStdString(File);
+           ToFileName(Program), ToFileName(QFileInfo(Program).completeBaseName() + QStringLiteral(".ini"))))
+    FStartupTableFiles << FromFileName(File);
 
   tsCreation->ShowStartValues();
   // Each box on its own: a sheet on a parent would cut the font's inheritance below it.

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "fileforms.h"
 #include "bmpcodec.h"
 #include "clirun.h"
 #include "mtkfont.h"
@@ -32,9 +33,9 @@ void MakeFont(TMtkFont& Font) {
 }
 
 void WriteFontForms(const TCliSandbox& Box, const TMtkFont& Font) {
-  Font.SaveToFile(Box.Path("font.mtf"), CreatorTag, {});
-  Font.SaveToBmp(Box.Path("font.bmp"));
-  SaveTextLines(Box.Path("font.txt"), Font.ExportText(' ', '.', '-', '*', -1));
+  MediatekForm().WriteFile(Font, Box.Path("font.mtf"), {CreatorTag, {}});
+  StripForm().WriteFile(Font, Box.Path("font.bmp"));
+  PixtextForm().WriteFile(Font, Box.Path("font.txt"));
 }
 
 }  // namespace
@@ -106,12 +107,11 @@ TEST(CliConvertForms, EveryCombination) {
       ASSERT_EQ(R.ExitCode, 0) << In << " -> " << Out << ": " << R.Err;
       TMtkFont Back;
       if (std::string(Out) == "mtf") {
-        Back.LoadFromFile(Box.Path(Target));
+        MediatekForm().ReadFile(Back, Box.Path(Target));
       } else if (std::string(Out) == "bmp") {
-        Back.LoadFromBmp(Box.Path(Target));
+        StripForm().ReadFile(Back, Box.Path(Target));
       } else {
-        std::vector<std::string> Lines = LoadTextLines(Box.Path(Target));
-        Back.LoadFromText(Lines, ' ', '.', '-', '*');
+        PixtextForm().ReadFile(Back, Box.Path(Target));
       }
       ASSERT_EQ(Back.Count(), 3) << Target;
       for (int I = 0; I < 3; ++I) EXPECT_TRUE(Back.GetGlyph(I)->SamePixels(*Font.GetGlyph(I))) << Target << " " << I;

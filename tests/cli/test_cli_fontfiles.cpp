@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "fileforms.h"
 #include "clirun.h"
 #include "mtkfont.h"
 
@@ -195,7 +196,7 @@ TEST(CliConvert, OntoItselfAndUnusualNames) {
   R = Box.Run({"convert", Text, "back again.mtf"});
   ASSERT_EQ(R.ExitCode, 0) << R.Err;
   TMtkFont Back;
-  Back.LoadFromFile(Box.Path("back again.mtf"));
+  MediatekForm().ReadFile(Back, Box.Path("back again.mtf"));
   ASSERT_EQ(Back.Count(), Font.Count());
   for (int I = 0; I < Font.Count(); ++I) EXPECT_TRUE(Back.GetGlyph(I)->SamePixels(*Font.GetGlyph(I))) << I;
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "fileforms.h"
 #include "clirun.h"
 #include "mtkfont.h"
 
@@ -36,8 +37,11 @@ class CliGenerate : public ::testing::Test {
 
   void Load(TMtkFont& Font, const std::string& File) {
     std::string Message;
-    Font.OnShowError = [&Message](const std::string& M) { Message = M; };
-    Font.LoadFromFile(File);
+    try {
+      MediatekForm().ReadFile(Font, File);
+    } catch (const EGswError& E) {
+      Message = E.what();
+    }
     ASSERT_EQ(Message, "");
   }
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fileforms.h"
 #include "clirun.h"
 #include "creationrules.h"
 #include "optionsimport.h"
@@ -275,7 +276,7 @@ TEST_F(CliGenerateOptions, FontTypeFromTheHeaderOrTheName) {
     R = Run(Args);
     ASSERT_EQ(R.ExitCode, 0) << R.Err;
     TMtkFont Font;
-    Font.LoadFromFile(Sandbox.Path("next.mtf"));
+    MediatekForm().ReadFile(Font, Sandbox.Path("next.mtf"));
     EXPECT_EQ(Font.BitsPerPixel, Case.BitsPerPixel);
     EXPECT_EQ(Font.VariableWidth, Case.BitsPerPixel == 2);
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "conversiontable.h"
+#include "gswconfig.h"
 #include "gswerror.h"
 
 namespace gsw {

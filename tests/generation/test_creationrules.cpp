@@ -158,9 +158,13 @@ TEST(CreationRules, ControlValuesReachTheirOptions) {
     TGenerationOptions Expected;
     ApplyControlValues({{Case.Control, Case.Shown}}, Expected);
     EXPECT_EQ(O, Expected);
-    if (Case.Shown != ControlValue(TGenerationOptions(), Case.Control)) EXPECT_NE(O, TGenerationOptions());
+    if (Case.Shown != ControlValue(TGenerationOptions(), Case.Control)) {
+      EXPECT_NE(O, TGenerationOptions());
+    }
     // The spin boxes' ranges are the ranges of their options.
-    if (const TValueRange* Range = RangeOf(Case.Control)) EXPECT_EQ(Range->Clamp(Case.Given), Case.Shown);
+    if (const TValueRange* Range = RangeOf(Case.Control)) {
+      EXPECT_EQ(Range->Clamp(Case.Given), Case.Shown);
+    }
   }
   // The face, and the steps, are no values of the record.
   TGenerationOptions O;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fileforms.h"
 #include "conversiontable.h"
 #include "creationrules.h"
 #include "fontgenerator.h"
@@ -502,7 +503,7 @@ TEST_F(OptionsRoundTrip, ThroughTheBlock) {
   Generator.GenerateFont(Font, Saved, Table);
   // Saved under a plain name, so only the block can give the options back.
   const std::string File = (Dir.Path / "plain.mtf").string();
-  Font.SaveToFile(File, CreatorTag, BuildOptionsBlock(Saved));
+  MediatekForm().WriteFile(Font, File, {CreatorTag, BuildOptionsBlock(Saved)});
 
   const TImportedOptions Imported = ImportOptions(File, InstalledFaces());
   ASSERT_EQ(Imported.Source, TOptionsSource::Block);

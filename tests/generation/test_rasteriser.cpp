@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "fontgenerator.h"
 #include "gswerror.h"
@@ -230,6 +233,27 @@ TEST_F(RasteriserTest, LocalisedFamilyNamesResolveToTheListedName) {
     EXPECT_NE(std::find(Faces.begin(), Faces.end(), Resolved), Faces.end()) << Resolved;
     EXPECT_EQ(R->IsInstalledFace(Case.Asked), Case.Installed);
   }
+}
+
+// fontconfig reads its configuration and scans the fonts once per process, however many
+// rasterisers and face lookups there are and whichever threads use them first.
+TEST(FontSystem, FontconfigIsLoadedOncePerProcess) {
+  std::vector<std::thread> Threads;
+  std::vector<std::string> Drawn(4);
+  for (size_t I = 0; I < Drawn.size(); ++I)
+    Threads.emplace_back([&Drawn, I] {
+      std::unique_ptr<IRasteriser> Own = CreateFreeTypeRasteriser();
+      Own->SelectFont(Dejavu(10 + static_cast<int>(I)));
+      Drawn[I] = Own->ResolveFace("DejaVu Sans") + " " + std::to_string(Own->TextExtent('A').Height);
+      EXPECT_FALSE(InstalledFaces().empty());
+    });
+  for (std::thread& T : Threads) T.join();
+  for (size_t I = 0; I < Drawn.size(); ++I) EXPECT_EQ(Drawn[I].rfind("DejaVu Sans ", 0), 0u) << Drawn[I];
+  EXPECT_EQ(ResolveFace("dejavu sans"), "DejaVu Sans");
+  EXPECT_TRUE(IsInstalledFace("DEJAVU SANS"));
+  TFontGenerator Generator;
+  (void)Generator.Rasteriser().InstalledFaces();
+  EXPECT_EQ(FontconfigLoads(), 1);
 }
 
 TEST(FontGeneratorReal, WholeRunStatisticsAndDeterminism) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "bmpcodec.h"
 #include "bmptestutil.h"
+#include "fileforms.h"
 #include "gswerror.h"
 #include "savefile.h"
 
@@ -21,16 +23,25 @@ uint32_t ColourOf(const TBitmap& B, int X, int Y) {
   return static_cast<uint32_t>(E.Red) << 16 | static_cast<uint32_t>(E.Green) << 8 | E.Blue;
 }
 
-TBmpImage Decode(const std::vector<uint8_t>& Bytes, const std::string& Name = "mem.bmp") {
-  return DecodeBmp(Bytes.data(), Bytes.size(), Name);
-}
+TBmpImage Decode(const std::vector<uint8_t>& Bytes) { return DecodeBmp(Bytes.data(), Bytes.size()); }
 
-// The message of the EGswError that decoding throws; empty when none is thrown.
+// The message of the EGswError that reading the bytes as the strip file "bad.bmp"
+// throws for a BMP the decoder refuses; empty when none is thrown.
 std::string DecodeError(const std::vector<uint8_t>& Bytes) {
   try {
-    Decode(Bytes, "bad.bmp");
-  } catch (const EGswError& E) {
-    return E.what();
+    Decode(Bytes);
+  } catch (const EGswError& Decoder) {
+    EXPECT_EQ(Decoder.Action(), "Cannot read BMP file");
+    EXPECT_TRUE(Decoder.FileName().empty());
+    TMtkFont Font;
+    try {
+      StripForm().ReadBytes(Font, std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()),
+                            "bad.bmp");
+    } catch (const EGswError& E) {
+      EXPECT_EQ(E.Reason(), Decoder.Reason());
+      return E.what();
+    }
+    ADD_FAILURE() << "the strip form read what the decoder refused";
   }
   return {};
 }
@@ -184,18 +195,36 @@ TEST(BmpCodec, BrokenFilesAreReportedWithTheirName) {
   }
 }
 
-// Every prefix of real files either decodes or is refused; never a read past the end
-// (the sanitizer build checks the reads).
-TEST(BmpCodec, EveryTruncationIsHandled) {
+// A cut-off file never passes for another image: every prefix of real files is refused
+// with a problem that says the data ends early, or, when only the last row's padding or
+// the end-of-bitmap code is missing, decodes to the whole file's image. No prefix up to
+// the pixel data decodes. (The sanitizer build checks that no read leaves the prefix.)
+TEST(BmpCodec, EveryTruncationIsRefusedOrGivesTheWholeImage) {
+  const char* const EarlyEnd[] = {"not a BMP", "truncated", "ends", "past the end"};
   for (const char* Name : {"im-bmp3.bmp", "im-bmp3-rle8.bmp", "im-bmp2.bmp", "im-24bit.bmp"}) {
-    const std::string All = ReadWholeFile(FixtureDir + Name, BmpFileLimit);
+    SCOPED_TRACE(Name);
+    const std::string Text = ReadWholeFile(FixtureDir + Name, BmpFileLimit);
+    const std::vector<uint8_t> All(Text.begin(), Text.end());
+    const TBmpImage Whole = Decode(All);
+    const size_t PixelData = All[10] | All[11] << 8 | All[12] << 16 | size_t{All[13]} << 24;
+    size_t Decoded = 0;
     for (size_t N = 0; N < All.size(); ++N) {
-      std::vector<uint8_t> Part(All.begin(), All.begin() + static_cast<std::ptrdiff_t>(N));
+      const std::vector<uint8_t> Part(All.begin(), All.begin() + static_cast<std::ptrdiff_t>(N));
       try {
-        Decode(Part);
-      } catch (const EGswError&) {
+        const TBmpImage Image = Decode(Part);
+        ++Decoded;
+        EXPECT_GT(N, PixelData) << "cut to " << N;
+        EXPECT_EQ(Image.BitsPerPixel, Whole.BitsPerPixel) << "cut to " << N;
+        EXPECT_TRUE(Image.Bitmap.SamePixels(Whole.Bitmap)) << "cut to " << N;
+      } catch (const EGswError& E) {
+        const std::string Reason = E.Reason();
+        EXPECT_TRUE(std::any_of(std::begin(EarlyEnd), std::end(EarlyEnd),
+                                [&](const char* Word) { return Reason.find(Word) != std::string::npos; }))
+            << "cut to " << N << ": " << E.what();
       }
     }
+    // At most the last row's padding (3 bytes) or the end-of-bitmap code (2) may go.
+    EXPECT_LE(Decoded, 3u);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fileforms.h"
 #include "fonttestutil.h"
 #include "mtkfileinfo.h"
 #include "mtkfont.h"
@@ -22,12 +23,17 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
-// Loads Bytes and returns the messages the reader reported.
+// Loads Bytes and returns the message the reader rejected them with, none when it read
+// them. A rejection is an EGswError whose reason is the whole message, naming no file.
 std::vector<std::string> Load(TMtkFont& Font, const TBytes& Bytes) {
   std::vector<std::string> Messages;
-  Font.OnShowError = [&](const std::string& M) { Messages.push_back(M); };
-  Font.LoadFromBuffer(Bytes.data(), Bytes.size());
-  Font.OnShowError = nullptr;
+  try {
+    Font.LoadFromBuffer(Bytes.data(), Bytes.size());
+  } catch (const EGswError& E) {
+    EXPECT_EQ(E.Reason(), E.what());
+    EXPECT_TRUE(E.FileName().empty());
+    Messages.push_back(E.Reason());
+  }
   return Messages;
 }
 
@@ -72,15 +78,7 @@ TEST(MtkReader, Messages) {
       {7, "", "Error #7."},
       {-3, "x", "Error #-3. x"},
   };
-  for (const auto& C : Cases) {
-    TMtkFont Font;
-    std::string Got;
-    Font.OnShowError = [&](const std::string& M) { Got = M; };
-    Font.ShowError(C.Code, C.Detail);
-    EXPECT_EQ(Got, C.Expected);
-  }
-  TMtkFont Silent;
-  Silent.ShowError(1, "");  // no handler: nothing happens
+  for (const auto& C : Cases) EXPECT_EQ(TMtkFont::ReaderMessage(C.Code, C.Detail), C.Expected);
 }
 
 TEST(MtkReader, RejectedHeaders) {
@@ -307,20 +305,20 @@ TEST(MtkReader, StreamAndFile) {
   const std::string Path = (Dir / "font.mtf").string();
   std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(F.data()), static_cast<std::streamsize>(F.size()));
   TMtkFont FromFile;
-  FromFile.LoadFromFile(Path);
+  MediatekForm().ReadFile(FromFile, Path);
   ASSERT_EQ(FromFile.Count(), 1);
   EXPECT_EQ(FromFile.GetGlyph(0)->Pixels(), std::vector<uint8_t>(8, 1));
 
   // A file that cannot be opened: an error naming it, the font unchanged.
   const std::string Missing = (Dir / "missing.mtf").string();
   try {
-    FromFile.LoadFromFile(Missing);
+    MediatekForm().ReadFile(FromFile, Missing);
     ADD_FAILURE() << "no error";
   } catch (const EGswError& E) {
     EXPECT_NE(std::string(E.what()).find(Missing), std::string::npos) << E.what();
   }
   EXPECT_EQ(FromFile.Count(), 1);
-  EXPECT_THROW(FromFile.LoadFromFile(Dir.string()), EGswError);
+  EXPECT_THROW(MediatekForm().ReadFile(FromFile, Dir.string()), EGswError);
   EXPECT_EQ(FromFile.Count(), 1);
   std::filesystem::remove_all(Dir);
 }
@@ -334,7 +332,7 @@ TEST(MtkFileInfo, FindsGlyphDataAndTrailer) {
   TMtkFileInfo Info = ReadMtkFileInfo(F.data(), F.size());
   EXPECT_TRUE(Info.HasHeader);
   EXPECT_EQ(Info.FileSize, F.size());
-  EXPECT_EQ(Info.CharCount, 1);
+  EXPECT_EQ(Info.Header.CharCount, 1);
   EXPECT_EQ(Info.GlyphDataStart, 20u);
   EXPECT_EQ(Info.GlyphDataEnd, 21u);
   EXPECT_EQ(Info.CreatorText, Tag);
@@ -375,8 +373,11 @@ TEST(MtkReader, EveryPrefixOfAFileIsHandled) {
       std::memcpy(Part.get(), File.data(), N);
       TMtkFont Back;
       std::string Message;
-      Back.OnShowError = [&](const std::string& M) { Message = M; };
-      Back.LoadFromBuffer(Part.get(), N);
+      try {
+        Back.LoadFromBuffer(Part.get(), N);
+      } catch (const EGswError& E) {
+        Message = E.what();
+      }
       EXPECT_EQ(Back.Count(), Message.empty() ? Font.Count() : 0) << Message;
     }
   }
@@ -495,7 +496,7 @@ TEST(MtkReader, FilesThatCannotBeFontsAreRefusedAtOnce) {
     Font.AddGlyph(TBitmap(3, 3), 1);
     const auto Start = std::chrono::steady_clock::now();
     try {
-      Font.LoadFromFile(C.Path);
+      MediatekForm().ReadFile(Font, C.Path);
       ADD_FAILURE() << "no error";
     } catch (const EGswError& E) {
       EXPECT_NE(std::string(E.what()).find("\"" + C.Path + "\""), std::string::npos) << E.what();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fileforms.h"
 #include "mtkfont.h"
 
 using namespace gsw;
@@ -263,8 +264,11 @@ TEST(MtkWriter, RoundTrip) {
         EXPECT_EQ(File.size() % 4, 0u);
         TMtkFont Back;
         std::string Message;
-        Back.OnShowError = [&](const std::string& M) { Message = M; };
-        Back.LoadFromBuffer(File.data(), File.size());
+        try {
+          Back.LoadFromBuffer(File.data(), File.size());
+        } catch (const EGswError& E) {
+          Message = E.what();
+        }
         EXPECT_EQ(Message, "");
         ASSERT_EQ(Back.Count(), Font.Count());
         EXPECT_EQ(Back.Height, H);
@@ -343,38 +347,38 @@ TEST(MtkWriter, EmptyFontAndAtomicSave) {
   const std::string Existing = Dir.File("old.mtf");
   std::ofstream(Existing, std::ios::binary) << "old content";
   // An empty font is not saved: no empty file replaces a font.
-  EXPECT_THROW(Empty.SaveToFile(Existing, CreatorTag, {}), EGswError);
+  EXPECT_THROW(MediatekForm().WriteFile(Empty, Existing, {CreatorTag, {}}), EGswError);
   EXPECT_EQ(ReadFile(Existing), "old content");
-  EXPECT_THROW(Empty.SaveToFile(Dir.File("new.mtf"), CreatorTag, {}), EGswError);
+  EXPECT_THROW(MediatekForm().WriteFile(Empty, Dir.File("new.mtf"), {CreatorTag, {}}), EGswError);
   EXPECT_FALSE(std::filesystem::exists(Dir.File("new.mtf")));
 
   TMtkFont Refused;
   Font4(Refused, 2);
   Refused.AddGlyph(TBitmap(253, 2), 1);
-  EXPECT_THROW(Refused.SaveToFile(Existing, CreatorTag, {}), EGswError);
+  EXPECT_THROW(MediatekForm().WriteFile(Refused, Existing, {CreatorTag, {}}), EGswError);
   EXPECT_EQ(ReadFile(Existing), "old content");
 
   TMtkFont Good;
   Font4(Good, 2);
   Good.AddGlyph(TBitmap(4, 2, nullptr, 1), 1);
-  Good.SaveToFile(Existing, CreatorTag, {});
+  MediatekForm().WriteFile(Good, Existing, {CreatorTag, {}});
   const std::string Written = ReadFile(Existing);
   EXPECT_EQ(Written.size(), 44u);
   EXPECT_EQ(Written.substr(21, 22), CreatorTag);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), std::filesystem::directory_iterator()), 1);
 
-  EXPECT_THROW(Good.SaveToFile(Dir.File("no/such/folder/x.mtf"), CreatorTag, {}), EGswError);
+  EXPECT_THROW(MediatekForm().WriteFile(Good, Dir.File("no/such/folder/x.mtf"), {CreatorTag, {}}), EGswError);
 
   // A name near the system's limit of 255 bytes still leaves room for the temporary file.
   const std::string Long = Dir.File(std::string(251, 'n') + ".mtf");
-  Good.SaveToFile(Long, CreatorTag, {});
+  MediatekForm().WriteFile(Good, Long, {CreatorTag, {}});
   EXPECT_EQ(ReadFile(Long), Written);
 
   // Saving through a link writes the file it points to and keeps the link.
   const std::string Link = Dir.File("link.mtf");
   std::filesystem::create_symlink(Existing, Link);
   std::ofstream(Existing, std::ios::binary | std::ios::trunc) << "old content";
-  Good.SaveToFile(Link, CreatorTag, {});
+  MediatekForm().WriteFile(Good, Link, {CreatorTag, {}});
   EXPECT_TRUE(std::filesystem::is_symlink(Link));
   EXPECT_EQ(ReadFile(Existing), Written);
 }

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "fileforms.h"
 #include "fonttestutil.h"
 #include "savefile.h"
 #include "textfile.h"
@@ -53,15 +54,26 @@ TEST(Pixtext, ExportLayout) {
 }
 
 TEST(Pixtext, LinesAreWrittenWithCrLf) {
+  EXPECT_EQ(JoinTextLines({"#C 1", "", "#l  ."}), "#C 1\r\n\r\n#l  .\r\n");
+  // The file the Pixtext form writes holds the exported lines so.
   TTempDir Dir("gsw_pixtext");
-  SaveTextLines(Dir.File("t.txt"), {"#C 1", "", "#l  ."});
-  EXPECT_EQ(ReadWholeFile(Dir.File("t.txt"), PixtextFileLimit), "#C 1\r\n\r\n#l  .\r\n");
+  TMtkFont Font;
+  MakeFont(Font, 4, 3, {2, 1});
+  PixtextForm().WriteFile(Font, Dir.File("t.txt"));
+  EXPECT_EQ(ReadWholeFile(Dir.File("t.txt"), PixtextFileLimit), JoinTextLines(Export(Font)));
 }
 
 TEST(Pixtext, ByteOrderMarkIsDropped) {
+  EXPECT_EQ(SplitTextFile("\xEF\xBB\xBF#F\r\n#C 1\r\n"), (std::vector<std::string>{"#F", "#C 1"}));
+  // A file that an editor saved with one still imports.
   TTempDir Dir("gsw_pixtext");
-  SaveFileAtomically(Dir.File("bom.txt"), [](std::ostream& Out) { Out << "\xEF\xBB\xBF#F\r\n#C 1\r\n"; });
-  EXPECT_EQ(LoadTextLines(Dir.File("bom.txt")), (std::vector<std::string>{"#F", "#C 1"}));
+  SaveFileAtomically(Dir.File("bom.txt"), [](std::ostream& Out) {
+    Out << "\xEF\xBB\xBF#F 70,79,78,1,15,0,2,1,0,0,1\r\n#C 1\r\n#H 1\r\n#G 0\r\n#W 2\r\n#l *-\r\n";
+  });
+  TMtkFont Font;
+  PixtextForm().ReadFile(Font, Dir.File("bom.txt"));
+  ASSERT_EQ(Font.Count(), 1);
+  EXPECT_EQ(Font.GetGlyph(0)->Pixels(), (std::vector<uint8_t>{3, 2}));
 }
 
 TEST(Pixtext, LineEndsOnReading) {
@@ -244,18 +256,17 @@ TEST(Pixtext, RoundTripThroughMediatekFiles) {
       MakeFont(Source, 4, 7, {3, 4, 0, 9, 1});
     else
       MakeFont(Source, 2, 7, {5, 5, 5});
-    Source.SaveToFile(Dir.File("a.mtf"), CreatorTag, {});
+    MediatekForm().WriteFile(Source, Dir.File("a.mtf"), {CreatorTag, {}});
 
     TMtkFont Read;
-    Read.LoadFromFile(Dir.File("a.mtf"));
-    SaveTextLines(Dir.File("a.txt"), Export(Read));
-    std::vector<std::string> Lines = LoadTextLines(Dir.File("a.txt"));
+    MediatekForm().ReadFile(Read, Dir.File("a.mtf"));
+    PixtextForm().WriteFile(Read, Dir.File("a.txt"));
     TMtkFont Text;
-    Text.LoadFromText(Lines, ' ', '.', '-', '*');
-    Text.SaveToFile(Dir.File("b.mtf"), CreatorTag, {});
+    PixtextForm().ReadFile(Text, Dir.File("a.txt"));
+    MediatekForm().WriteFile(Text, Dir.File("b.mtf"), {CreatorTag, {}});
 
     TMtkFont Back;
-    Back.LoadFromFile(Dir.File("b.mtf"));
+    MediatekForm().ReadFile(Back, Dir.File("b.mtf"));
     EXPECT_EQ(Back.BitsPerPixel, Colours == 4 ? 2 : 1);
     EXPECT_EQ(Back.Height, 7);
     EXPECT_EQ(WidthsOf(Back), WidthsOf(Source));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "fonttestutil.h"
 #include "gswerror.h"
@@ -115,6 +116,39 @@ TEST(ReadWholeFile, StopsAtTheLimitOfItsForm) {
   // A file that says it is empty but goes on.
   const std::string Proc = ErrorOf([&] { ReadWholeFile("/proc/self/status", SmallLimit); });
   EXPECT_NE(Proc.find("more than the 10 bytes"), std::string::npos) << Proc;
+}
+
+// A stream (a pipe, standard input) is read in pieces when it cannot tell its size, and
+// either way no further than the limit of its form.
+TEST(ReadWholeStream, StopsAtTheLimitOfItsForm) {
+  // Cannot seek: read in pieces.
+  class TPipe : public std::stringbuf {
+   public:
+    explicit TPipe(const std::string& Text) : std::stringbuf(Text) {}
+
+   protected:
+    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return pos_type(-1); }
+  };
+  for (const bool Seekable : {true, false}) {
+    SCOPED_TRACE(Seekable ? "seekable" : "pipe");
+    for (const size_t Size : {size_t{0}, size_t{10}, size_t{11}, size_t{200000}}) {
+      const std::string Text(Size, 'x');
+      std::stringbuf Buffer(Text);
+      TPipe Pipe(Text);
+      std::istream In(Seekable ? static_cast<std::streambuf*>(&Buffer) : &Pipe);
+      try {
+        EXPECT_EQ(ReadWholeStream(In, SmallLimit), Text);
+        EXPECT_LE(Size, 10u);
+      } catch (const EGswError& E) {
+        EXPECT_GT(Size, 10u);
+        EXPECT_TRUE(E.FileName().empty());
+        EXPECT_NE(E.Reason().find("than the 10 bytes that a test file can hold"), std::string::npos) << E.what();
+        if (Seekable) {
+          EXPECT_NE(E.Reason().find(std::to_string(Size) + " bytes, more"), std::string::npos) << E.what();
+        }
+      }
+    }
+  }
 }
 
 // A failed allocation is an error that names the file, never a short read.

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "bmpcodec.h"
+#include "fileforms.h"
 #include "fonttestutil.h"
 #include "savefile.h"
 
@@ -29,8 +30,8 @@ TEST(SeparateBmps, OneFilePerGlyphWithItsIndexesAndPalette) {
     TMtkFont Font;
     MakeFont(Font, Colours, 5, {3, 0, 4});
     const std::string Folder = (Dir.Path() / "out" / "glyphs").string();  // created when missing
-    const TSeparateExportReport Report = Font.ExportSeparateBmps(Folder);
-    EXPECT_EQ(Report.Written, 2);
+    const TWriteReport Report = GlyphFilesForm().WriteFile(Font, Folder);
+    EXPECT_EQ(Report.FilesWritten, 2);
     EXPECT_EQ(Report.SkippedEmpty, (std::vector<int>{1}));
     EXPECT_EQ(FilesIn(Folder), (std::vector<std::string>{"00000.bmp", "00002.bmp"}));
     for (int I : {0, 2}) {
@@ -51,10 +52,10 @@ TEST(SeparateBmps, OverwritesItsOwnNamesAndLeavesOtherFiles) {
     std::ofstream(Dir.File("00042.bmp")) << "old";
     std::ofstream(Dir.File("00070.bmp")) << "from a larger export";
   }
-  Font.ExportSeparateBmps(Dir.Path().string() + "/");
+  GlyphFilesForm().WriteFile(Font, Dir.Path().string() + "/");
   const std::string First = ReadWholeFile(Dir.File("00065.bmp"), BmpFileLimit);
   EXPECT_NE(ReadWholeFile(Dir.File("00042.bmp"), BmpFileLimit), "old");
-  Font.ExportSeparateBmps(Dir.Path().string());  // no trailing separator: the same files
+  GlyphFilesForm().WriteFile(Font, Dir.Path().string());  // no trailing separator: the same files
   EXPECT_EQ(ReadWholeFile(Dir.File("00065.bmp"), BmpFileLimit), First);
   EXPECT_EQ(ReadWholeFile(Dir.File("00070.bmp"), BmpFileLimit), "from a larger export");
   EXPECT_EQ(FilesIn(Dir.Path()).size(), 67u);
@@ -63,8 +64,13 @@ TEST(SeparateBmps, OverwritesItsOwnNamesAndLeavesOtherFiles) {
 TEST(SeparateBmps, EmptyFontWritesNothing) {
   TTempDir Dir("gsw_sepbmp");
   TMtkFont Font;
-  const TSeparateExportReport Report = Font.ExportSeparateBmps(Dir.Path().string());
-  EXPECT_EQ(Report.Written, 0);
+  try {
+    GlyphFilesForm().WriteFile(Font, Dir.Path().string());
+    ADD_FAILURE() << "no error";
+  } catch (const EGswError& E) {
+    EXPECT_EQ(E.FileName(), Dir.Path().string());
+    EXPECT_NE(E.Reason().find("no glyphs"), std::string::npos) << E.what();
+  }
   EXPECT_TRUE(FilesIn(Dir.Path()).empty());
 }
 
@@ -75,7 +81,7 @@ TEST(SeparateBmps, FolderThatCannotBeMadeIsNamed) {
   MakeFont(Font, 4, 3, {2});
   const std::string Folder = Dir.File("file") + "/sub";
   try {
-    Font.ExportSeparateBmps(Folder);
+    GlyphFilesForm().WriteFile(Font, Folder);
     FAIL();
   } catch (const EGswError& E) {
     EXPECT_NE(std::string(E.what()).find(Folder), std::string::npos) << E.what();

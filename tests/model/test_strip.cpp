@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
+#include <string_view>
 
 #include "bmpcodec.h"
 #include "bmptestutil.h"
+#include "fileforms.h"
 #include "fonttestutil.h"
 #include "savefile.h"
 #include "strip.h"
@@ -55,7 +58,7 @@ TEST(Strip, ThreeZeroFiveExportsAndImportsBack) {
   TTempDir Dir("gsw_strip");
   TMtkFont Font;
   MakeFont(Font, 4, 8, {3, 0, 5}, {1, 1, 2});
-  Font.SaveToBmp(Dir.File("s.bmp"));
+  StripForm().WriteFile(Font, Dir.File("s.bmp"));
 
   const TBmpImage Image = LoadBmpFile(Dir.File("s.bmp"));
   ASSERT_EQ(Image.BitsPerPixel, 8);
@@ -74,7 +77,7 @@ TEST(Strip, ThreeZeroFiveExportsAndImportsBack) {
   }
 
   TMtkFont Back;
-  Back.LoadFromBmp(Dir.File("s.bmp"));
+  StripForm().ReadFile(Back, Dir.File("s.bmp"));
   ExpectImportedType(Back, 8);
   EXPECT_EQ(WidthsOf(Back), (std::vector<int>{3, 0, 5}));
   EXPECT_EQ(PadsOf(Back), (std::vector<int>{1, 1, 2}));
@@ -90,7 +93,7 @@ TEST(Strip, MiddleRowAndPadRowsFollowTheHeight) {
     TTempDir Dir("gsw_strip");
     TMtkFont Font;
     MakeFont(Font, 4, C.Height, {2}, {3});
-    Font.SaveToBmp(Dir.File("s.bmp"));
+    StripForm().WriteFile(Font, Dir.File("s.bmp"));
     const TBitmap S = LoadBmpFile(Dir.File("s.bmp")).Bitmap;
     for (int Row = 0; Row < C.Height; ++Row) EXPECT_EQ(S.Pixel(2, Row), Row <= C.LastPadRow ? 3 : 255) << Row;
 
@@ -137,9 +140,9 @@ TEST(Strip, HeightOneImportsAsOneGlyph) {
   TTempDir Dir("gsw_strip");
   TMtkFont Font;
   MakeFont(Font, 4, 1, {2, 3}, {1, 2});
-  Font.SaveToBmp(Dir.File("s.bmp"));
+  StripForm().WriteFile(Font, Dir.File("s.bmp"));
   TMtkFont Back;
-  Back.LoadFromBmp(Dir.File("s.bmp"));
+  StripForm().ReadFile(Back, Dir.File("s.bmp"));
   // The pad values (below 4) sit in the middle row, so no separator is seen.
   EXPECT_EQ(WidthsOf(Back), (std::vector<int>{6}));
   EXPECT_EQ(Back.GetPadValue(0), 2);
@@ -160,10 +163,10 @@ TEST(Strip, TwoColourFontKeepsItsIndexesAndItsType) {
   TTempDir Dir("gsw_strip");
   TMtkFont Font;
   MakeFont(Font, 2, 6, {4, 4, 4});
-  Font.SaveToBmp(Dir.File("s.bmp"));
+  StripForm().WriteFile(Font, Dir.File("s.bmp"));
   EXPECT_EQ(*LoadBmpFile(Dir.File("s.bmp")).Bitmap.Palette(), *TMtkFont::CreatePalette2());
   TMtkFont Back;
-  Back.LoadFromBmp(Dir.File("s.bmp"));
+  StripForm().ReadFile(Back, Dir.File("s.bmp"));
   ExpectTwoColourType(Back, 6);
   ExpectSameGlyphs(Font, Back);
 }
@@ -197,11 +200,18 @@ TEST(Strip, ThePaletteGivesTheType) {
   }
 }
 
-TEST(Strip, OtherDepthsLeaveTheFontEmpty) {
-  for (const char* Name : {"im-24bit.bmp", "im-4bit.bmp"}) {
+// The strip reader says what a BMP of another depth is, and leaves the font empty.
+TEST(Strip, OtherDepthsAreNamedAndLeaveTheFontEmpty) {
+  for (const auto& [Name, Depth] : {std::pair{"im-24bit.bmp", 24}, std::pair{"im-4bit.bmp", 4}}) {
     TMtkFont Font;
     MakeFont(Font, 4, 5, {3});
-    Font.LoadFromBmp(FixtureDir + Name);
+    try {
+      StripForm().ReadFile(Font, FixtureDir + Name);
+      ADD_FAILURE() << Name << ": no error";
+    } catch (const EGswError& E) {
+      EXPECT_EQ(E.FileName(), FixtureDir + Name);
+      EXPECT_EQ(E.Reason(), "it is a " + std::to_string(Depth) + "-bit BMP, not an 8-bit glyph strip");
+    }
     ExpectEmptyFont(Font);
   }
 }
@@ -209,7 +219,7 @@ TEST(Strip, OtherDepthsLeaveTheFontEmpty) {
 TEST(Strip, EightBitFilesOfAnotherProgramImport) {
   // The fixture's middle row mixes indexes below 4 and above: the split follows them.
   TMtkFont Font;
-  Font.LoadFromBmp(FixtureDir + "im-bmp3-rle8.bmp");
+  StripForm().ReadFile(Font, FixtureDir + "im-bmp3-rle8.bmp");
   ExpectImportedType(Font, 6);
   const TBitmap Image = LoadBmpFile(FixtureDir + "im-bmp3-rle8.bmp").Bitmap;
   int Separators = 0;
@@ -229,7 +239,7 @@ TEST(Strip, UnreadableFilesLeaveTheFontAlone) {
     TMtkFont Font;
     MakeFont(Font, 4, 5, {3, 2}, {1, 2});
     try {
-      Font.LoadFromBmp(File);
+      StripForm().ReadFile(Font, File);
       FAIL() << File;
     } catch (const EGswError& E) {
       EXPECT_NE(std::string(E.what()).find(File), std::string::npos) << E.what();
@@ -257,7 +267,8 @@ TEST(Strip, HeightsAbove255AreRefusedAndLeaveTheFontEmpty) {
   const std::vector<uint8_t> Bytes = MakeBmp(S);
   MakeFont(Font, 4, 5, {3});
   try {
-    LoadStripFromMemory(Font, Bytes.data(), Bytes.size(), "tall.bmp");
+    StripForm().ReadBytes(Font, std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()),
+                          "tall.bmp");
     FAIL();
   } catch (const EGswError& E) {
     EXPECT_NE(std::string(E.what()).find("\"tall.bmp\""), std::string::npos) << E.what();
@@ -269,8 +280,12 @@ TEST(Strip, HeightsAbove255AreRefusedAndLeaveTheFontEmpty) {
 TEST(Strip, EmptyFontWritesNoFile) {
   TTempDir Dir("gsw_strip");
   TMtkFont Font;
-  Font.SaveToBmp(Dir.File("s.bmp"));
+  EXPECT_THROW(StripForm().WriteFile(Font, Dir.File("s.bmp")), EGswError);
   EXPECT_FALSE(std::filesystem::exists(Dir.File("s.bmp")));
+  // Written to a stream it writes nothing either.
+  std::ostringstream Out;
+  EXPECT_THROW(StripForm().Write(Font, Out, "-"), EGswError);
+  EXPECT_TRUE(Out.str().empty());
 }
 
 // Mediatek file -> strip -> Mediatek file, over both font types.
@@ -283,22 +298,22 @@ TEST(Strip, RoundTripThroughMediatekFiles) {
       MakeFont(Source, 4, 9, {3, 4, 0, 7, 1}, {2, 1, 1, 3, 0});
     else
       MakeFont(Source, 2, 9, {8, 8, 8});
-    Source.SaveToFile(Dir.File("a.mtf"), CreatorTag, {});
+    MediatekForm().WriteFile(Source, Dir.File("a.mtf"), {CreatorTag, {}});
 
     TMtkFont Read;
-    Read.LoadFromFile(Dir.File("a.mtf"));
-    Read.SaveToBmp(Dir.File("a.bmp"));
+    MediatekForm().ReadFile(Read, Dir.File("a.mtf"));
+    StripForm().WriteFile(Read, Dir.File("a.bmp"));
     TMtkFont Strip;
-    Strip.LoadFromBmp(Dir.File("a.bmp"));
+    StripForm().ReadFile(Strip, Dir.File("a.bmp"));
     if (Colours == 4)
       ExpectImportedType(Strip, 9);
     else
       ExpectTwoColourType(Strip, 9);
     EXPECT_EQ(PadsOf(Strip), PadsOf(Read));
-    Strip.SaveToFile(Dir.File("b.mtf"), CreatorTag, {});
+    MediatekForm().WriteFile(Strip, Dir.File("b.mtf"), {CreatorTag, {}});
 
     TMtkFont Back;
-    Back.LoadFromFile(Dir.File("b.mtf"));
+    MediatekForm().ReadFile(Back, Dir.File("b.mtf"));
     EXPECT_EQ(WidthsOf(Back), WidthsOf(Source));
     ExpectSameGlyphs(Source, Back);
     // Either type comes back as the very same file.
@@ -310,9 +325,9 @@ TEST(Strip, RoundTripThroughMediatekFiles) {
 // tests/fixtures/bmp/make-fixtures.sh): both import as the same font.
 TEST(Strip, StripReencodedByAnotherProgram) {
   TMtkFont Ours;
-  Ours.LoadFromBmp(FixtureDir + "strip-3-0-5.bmp");
+  StripForm().ReadFile(Ours, FixtureDir + "strip-3-0-5.bmp");
   TMtkFont Theirs;
-  Theirs.LoadFromBmp(FixtureDir + "im-strip-rle8.bmp");
+  StripForm().ReadFile(Theirs, FixtureDir + "im-strip-rle8.bmp");
   for (const TMtkFont* Font : {&Ours, &Theirs}) {
     ExpectImportedType(*Font, 4);
     EXPECT_EQ(WidthsOf(*Font), (std::vector<int>{3, 0, 5}));
@@ -341,7 +356,8 @@ TEST(Strip, AFontHoldsAtMost65535Glyphs) {
     TMtkFont Font;
     MakeFont(Font, 4, 5, {3});
     try {
-      LoadStripFromMemory(Font, Bytes.data(), Bytes.size(), "many.bmp");
+      StripForm().ReadBytes(Font, std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()),
+                            "many.bmp");
       EXPECT_EQ(Count, 65535);
       EXPECT_EQ(Font.Count(), 65535);
     } catch (const EGswError& E) {
@@ -356,7 +372,7 @@ TEST(Strip, AFontHoldsAtMost65535Glyphs) {
   TMtkFont Font;
   MakeFont(Font, 4, 1, std::vector<int>(65536, 0));
   try {
-    Font.SaveToBmp(Dir.File("many.bmp"));
+    StripForm().WriteFile(Font, Dir.File("many.bmp"));
     ADD_FAILURE() << "no error";
   } catch (const EGswError& E) {
     EXPECT_NE(std::string(E.what()).find("at most 65535 glyphs"), std::string::npos) << E.what();

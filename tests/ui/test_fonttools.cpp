@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "fileforms.h"
 #include "fonttoolspage.h"
 #include "mainwindow.h"
 #include "windowparts.h"
@@ -293,19 +294,17 @@ class TestFontTools : public QObject {
     }
   }
 
-  void ReaderMessagesGoToTheDialogsAndTheWindowHandlerComesBack() {
+  // The reader's message is shown once, under the file's name, as the core gives it.
+  void ReaderMessagesGoToTheDialogs() {
     TFakeHost Host;
-    int WindowMessages = 0;
-    Host.Font.OnShowError = [&](const std::string&) { ++WindowMessages; };
     TFontToolsPage Page(Host);
     Host.Dlg.Answer = Path("bad.mtf");
     WriteAll(Path("bad.mtf"), "not a font at all");
     Page.btnOpenMTFClick();
     QCOMPARE(Host.Dlg.Messages.size(), 1);
-    QVERIFY(Host.Dlg.Messages[0].contains(QStringLiteral("Not a Mediatek FON file.")));
-    QCOMPARE(WindowMessages, 0);
-    Host.Font.ShowError(1, "");
-    QCOMPARE(WindowMessages, 1);
+    QCOMPARE(Host.Dlg.Messages[0], QDir::toNativeSeparators(Path("bad.mtf")) +
+                                       QStringLiteral(":\nNot a Mediatek FON file."));
+    QCOMPARE(Host.Replaced, 1);
   }
 
   // Saving a font without glyphs writes nothing, so an existing file survives.
@@ -523,7 +522,7 @@ class TestFontTools : public QObject {
 
     TFakeHost Source;
     BuildSmallFont(Source.Font, 100);
-    Source.Font.SaveToFile(Std(Path("view.mtf")), CreatorTag, {});
+    MediatekForm().WriteFile(Source.Font, Std(Path("view.mtf")), {CreatorTag, {}});
     Tabs(Window)->setCurrentWidget(ToolsTab(Window));
     Dlg.Answer = Path("view.mtf");
     Page->btnOpenMTFClick();
@@ -557,7 +556,7 @@ class TestFontTools : public QObject {
   void DroppedFilesOpenByExtension() {
     TFakeHost Source;
     BuildSmallFont(Source.Font, 5);
-    Source.Font.SaveToFile(Std(Path("drop.BIN")), CreatorTag, {});
+    MediatekForm().WriteFile(Source.Font, Std(Path("drop.BIN")), {CreatorTag, {}});
     WriteAll(Path("picture.png"), "png");
 
     TFakeHost Host;

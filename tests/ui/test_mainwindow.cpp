@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 #include <memory>
 
+#include "fileforms.h"
 #include "facecombobox.h"
 #include "fontgenerator.h"
 #include "optionsrecord.h"
@@ -534,7 +535,7 @@ class TestMainWindow : public QObject {
       QVERIFY(Data.contains("[Glyphsmithwerk 0.5.3]"));
       QCOMPARE(Data.contains("FONT_INFO"), WithBlock);
       TMtkFont Back;
-      Back.LoadFromFile(Path.toStdString());
+      MediatekForm().ReadFile(Back, Path.toStdString());
       QCOMPARE(Back.Count(), W->CurrentFont().Count());
     }
     QVERIFY(Dlg->Messages.isEmpty());
@@ -872,7 +873,7 @@ class TestMainWindow : public QObject {
     Dropped.VariableWidth = true;
     Dropped.Height = 9;
     const QString Path = Dir.filePath(QStringLiteral("dropped.mtf"));
-    Dropped.SaveToFile(Path.toStdString(), CreatorTag, {});
+    MediatekForm().WriteFile(Dropped, Path.toStdString(), {CreatorTag, {}});
 
     QMimeData Data;
     Data.setUrls({QUrl::fromLocalFile(Path)});

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+#include "fileforms.h"
 #include "facecombobox.h"
 #include "filenamememory.h"
 #include "fontgenerator.h"
@@ -237,7 +238,7 @@ class TestQtDialogs : public QObject {
     QVERIFY(W);
     QCOMPARE(CreationPage(*W)->cmbPresets->count(), 2);
     const QString FontPath = Dir.filePath(QStringLiteral("a.mtf"));
-    W->CurrentFont().SaveToFile(FontPath.toStdString(), CreatorTag, {});
+    MediatekForm().WriteFile(W->CurrentFont(), FontPath.toStdString(), {CreatorTag, {}});
     const QByteArray Original = ReadAll(FontPath);
     QVERIFY(Original.startsWith("FON"));
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 
+#include "fileforms.h"
 #include "creationrules.h"
 #include "facecombobox.h"
 #include "mainwindow.h"
@@ -110,7 +111,7 @@ class TestWindowCli : public QObject {
     Command += " 2>/dev/null >/dev/null";
     QCOMPARE(std::system(Command.c_str()), 0);
     TMtkFont Cli;
-    Cli.LoadFromFile(Out);
+    MediatekForm().ReadFile(Cli, Out);
 
     const TGenerationOptions Shown = Page->GatherOptions();
     QCOMPARE(static_cast<int>(Cli.BitsPerPixel), Shown.FontType == TFontType::Color2 ? 1 : 2);
