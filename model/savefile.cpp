@@ -208,6 +208,9 @@ void SaveFileAtomically(const std::string& FileName, std::string_view Content) {
   if (Exists) {
     if (S_ISDIR(Old.st_mode)) throw FileError("Cannot create file", FileName, EISDIR);
     if (!S_ISREG(Old.st_mode)) throw NotRegularError("Cannot save", FileName, Old.st_mode);
+    // A file without any write permission was protected on purpose; root's power to
+    // write it anyway is no reason to replace it.
+    if ((Old.st_mode & 0222) == 0) throw EGswError("Cannot write file", FileName, "the file is write-protected");
     Direct.Reset(::open(TargetName.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (Direct.Get() < 0) throw FileError("Cannot write file", FileName, errno);
     if (::fstat(Direct.Get(), &Old) != 0 || !S_ISREG(Old.st_mode))

@@ -217,7 +217,7 @@ TEST(SaveFile, FollowsWhatADirectWriteMayDo) {
     bool SameInode;        // after success: written in place
   };
   const TCase Cases[] = {
-      {"write-protected file", 0777, true, 0444, true, "Permission denied", true},
+      {"write-protected file", 0777, true, 0444, true, "write-protected", true},
       {"folder without room for a temporary file", 0555, true, 0666, true, "", true},
       {"new file in a folder that takes none", 0555, false, 0, true, "Cannot create file", false},
       {"ordinary file", 0777, true, 0640, true, "", false},
@@ -262,16 +262,22 @@ TEST(SaveFile, FollowsWhatADirectWriteMayDo) {
   }
 }
 
-// Root may write any file directly, so its saves replace write-protected files too.
-TEST(SaveFile, RootWritesWhatItMayWriteDirectly) {
-  if (!RunningAsRoot()) GTEST_SKIP() << "only root may write a write-protected file";
+// A file without write permission is refused for every user, root too, and stays as it was.
+TEST(SaveFile, WriteProtectedFilesAreRefusedForEveryUser) {
   TTempDir Dir("gsw_save");
   const std::string Target = Dir.File("font.mtf");
   Put(Target, "old");
   ::chmod(Target.c_str(), 0444);
-  SaveFileAtomically(Target, std::string_view("new"));
-  EXPECT_EQ(Get(Target), "new");
+  try {
+    SaveFileAtomically(Target, std::string_view("new"));
+    FAIL() << "a write-protected file was replaced";
+  } catch (const EGswError& E) {
+    EXPECT_EQ(E.FileName(), Target);
+    EXPECT_NE(std::string(E.what()).find("write-protected"), std::string::npos) << E.what();
+  }
+  EXPECT_EQ(Get(Target), "old");
   EXPECT_EQ(StatOf(Target).st_mode & 07777, 0444u);
+  EXPECT_EQ(EntriesIn(Dir.Path()), 1u);
 }
 
 TEST(SaveFile, KeepsOwnerAndGroupWherePermitted) {
