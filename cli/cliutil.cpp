@@ -1,26 +1,98 @@
 #include "cliutil.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <new>
 #include <nlohmann/json.hpp>
 
+#include "conversiontable.h"
 #include "fileforms.h"
+#include "gswconfig.h"
 
 namespace gsw::cli {
 
-const TFontFileForm* FormOrUsageError(const std::string& FileName, bool Reading, const std::string& Usage, int& Exit) {
-  const TFontFileForm* Form = FormForFile(FileName);
-  if (Form && (Reading ? Form->CanRead() : Form->CanWrite())) return Form;
-  Exit = UsageError(Form ? EGswError(FileName, Form->Name() + (Reading ? " cannot be read" : " cannot be written")).what()
-                         : UnknownFormText(FileName),
-                    Usage);
-  return nullptr;
+bool IsStdio(const std::string& FileName) { return FileName == "-"; }
+
+std::string StreamName(bool Reading) { return Reading ? "standard input" : "standard output"; }
+
+std::string ShownName(const std::string& FileName, bool Reading) {
+  return IsStdio(FileName) ? StreamName(Reading) : FileName;
 }
 
-std::string UnknownFormText(const std::string& FileName) {
-  return "\"" + FileName + "\": unknown font file extension (known: " + KnownExtensions() + ")";
+namespace {
+
+// Forms written to a folder take no file operand and no stream.
+bool FormFits(const TFontFileForm& Form, bool Reading) {
+  return Reading ? Form.CanRead() : Form.CanWrite() && !Form.WritesFolder();
+}
+
+std::string Joined(const std::vector<std::string>& Items) {
+  std::string Text;
+  for (const std::string& Item : Items) Text += (Text.empty() ? "" : ", ") + Item;
+  return Text;
+}
+
+}  // namespace
+
+std::vector<std::string> FormIds(bool Reading) {
+  std::vector<std::string> Ids;
+  for (const TFontFileForm* Form : FontFileForms())
+    if (FormFits(*Form, Reading)) Ids.push_back(Form->Id());
+  return Ids;
+}
+
+std::string FormIdList(bool Reading) { return Joined(FormIds(Reading)); }
+
+CLI::Option* AddFormOption(CLI::App& Command, std::string& FormId, bool Reading, const std::string& Operand) {
+  std::string Forms;
+  for (const TFontFileForm* Form : FontFileForms()) {
+    if (!FormFits(*Form, Reading)) continue;
+    std::string Exts = Joined(Form->Extensions());
+    Forms += (Forms.empty() ? "" : ", ") + Form->Id() + " (" + Form->Name() + (Exts.empty() ? "" : ", " + Exts) + ")";
+  }
+  return Command
+      .add_option(Reading ? "--from" : "--to", FormId,
+                  "Form of " + Operand + ", overriding its extension; needed for - (standard " +
+                      (Reading ? "input" : "output") + "): " + Forms)
+      ->check(CLI::IsMember(FormIds(Reading)))
+      ->type_name("FORM");
+}
+
+const TFontFileForm& FontFormOf(const std::string& Verb, const std::string& FileName, const std::string& FormId,
+                                bool Reading) {
+  const TFontFileForm* Form = FormId.empty() ? FormForFile(FileName) : FormById(FormId);
+  const std::string Flag = Reading ? "--from" : "--to";
+  if (!Form) {
+    if (IsStdio(FileName))
+      throw EUsageError(Verb, "- stands for " + StreamName(Reading) + "; name its form with " + Flag + " (" +
+                                  FormIdList(Reading) + ")");
+    throw EUsageError(Verb, FileName + ": unknown font file extension (known: " + KnownExtensions() +
+                                "); name the form with " + Flag + " (" + FormIdList(Reading) + ")");
+  }
+  if (!FormFits(*Form, Reading))
+    throw EUsageError(Verb, ShownName(FileName, Reading) + ": " + Form->Name() + " cannot be " +
+                                (Reading ? "read" : "written") + " by this program");
+  return *Form;
+}
+
+void ReadFont(const TFontFileForm& Form, TMtkFont& Font, const std::string& FileName) {
+  if (IsStdio(FileName))
+    Form.Read(Font, std::cin, StreamName(true));
+  else
+    Form.ReadFile(Font, FileName);
+}
+
+TWriteReport WriteFont(const TFontFileForm& Form, const TMtkFont& Font, const std::string& FileName,
+                       const TWriteExtras& Extras) {
+  if (!IsStdio(FileName)) return Form.WriteFile(Font, FileName, Extras);
+  const std::string Name = StreamName(false);
+  Form.Write(Font, std::cout, Name, Extras);
+  if (!std::cout.flush()) throw EGswError(Name, "the output could not be written");
+  return {1, {}};
 }
 
 namespace {
@@ -91,8 +163,42 @@ std::string TerminalText(std::string_view Text) {
   return Out;
 }
 
+namespace {
+
+// Like nlohmann's indented dump, but an array without objects or arrays in it stands on
+// one line: a CJK font's widths would otherwise take one line each.
+void DumpJson(const nlohmann::ordered_json& J, int Depth, std::string& Out) {
+  constexpr auto Replace = nlohmann::ordered_json::error_handler_t::replace;
+  const std::string Indent(static_cast<size_t>(2 * (Depth + 1)), ' ');
+  const std::string Closing(static_cast<size_t>(2 * Depth), ' ');
+  if (J.is_object() && !J.empty()) {
+    Out += "{\n";
+    bool First = true;
+    for (const auto& [Key, Value] : J.items()) {
+      Out += (First ? "" : ",\n") + Indent + nlohmann::ordered_json(Key).dump(-1, ' ', false, Replace) + ": ";
+      DumpJson(Value, Depth + 1, Out);
+      First = false;
+    }
+    Out += "\n" + Closing + "}";
+  } else if (J.is_array() && !J.empty()) {
+    const bool Flat = std::none_of(J.begin(), J.end(), [](const auto& E) { return E.is_structured(); });
+    Out += Flat ? "[" : "[\n";
+    for (size_t I = 0; I < J.size(); ++I) {
+      Out += I == 0 ? "" : Flat ? ", " : ",\n";
+      if (!Flat) Out += Indent;
+      DumpJson(J[I], Depth + 1, Out);
+    }
+    Out += Flat ? "]" : "\n" + Closing + "]";
+  } else {
+    Out += J.dump(-1, ' ', false, Replace);
+  }
+}
+
+}  // namespace
+
 std::string JsonText(const nlohmann::ordered_json& J) {
-  const std::string Dumped = J.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  std::string Dumped;
+  DumpJson(J, 0, Dumped);
   // The dump is valid UTF-8 whose structure is ASCII: these bytes stand only inside strings.
   std::string Out;
   Out.reserve(Dumped.size());
@@ -114,24 +220,40 @@ std::string JsonText(const nlohmann::ordered_json& J) {
 int RunNamingMemoryFailures(const std::string& Verb, const TMemoryTask& Task, const std::function<int()>& Body) {
   try {
     return Body();
+  } catch (const EUsageError&) {
+    throw;
+  } catch (const EGswError& E) {
+    // A failure that names no file is about the file the verb was working on.
+    return Failure(E.OfFile(Task.FileName.empty() ? Verb : Task.FileName));
   } catch (const std::bad_alloc&) {
     std::cout.flush();
-    std::cerr << "glyphsmithwerk-cli: " << Verb << ": "
-              << TerminalText(EGswError(Task.FileName, "not enough memory to " + Task.Doing).what()) << "\n";
-    return 1;
+    // A task without a file is the verb's own.
+    return Failure(EGswError(Task.FileName.empty() ? Verb : Task.FileName, "not enough memory to " + Task.Doing));
   }
 }
 
-int UsageError(const std::string& Message, const std::string& Usage) {
-  std::cerr << "glyphsmithwerk-cli: " << TerminalText(Message) << "\n" << "usage: " << Usage << "\n";
-  return 2;
+EGswError TableError(const std::string& FileName, const EGswError& Error) {
+  if (const auto* Fault = dynamic_cast<const ETableError*>(&Error))
+    return EGswError(FileName, "line " + std::to_string(Fault->Line()) + ": " + Fault->Reason());
+  return Error.OfFile(FileName);
 }
 
-int Failure(const std::string& Message) {
-  std::cerr << TerminalText(Message) << "\n";
+std::string DefaultTableOrError() {
+  const std::string FileName = DefaultTableFileName();
+  if (FileName.empty())
+    throw EGswError("glyphsmithwerk.ini", std::string("no conversion table: it is neither beside the program nor in ") +
+                                              GSW_DATADIR + "; give one");
+  return FileName;
+}
+
+std::string FailureText(const EGswError& Error) {
+  return TerminalText(Error.FileName().empty() ? Error.Reason() : Error.FileName() + ": " + Error.Reason());
+}
+
+int Failure(const EGswError& Error) {
+  std::cout.flush();
+  std::cerr << "glyphsmithwerk-cli: " << FailureText(Error) << "\n";
   return 1;
 }
-
-int Failure(const EGswError& Error) { return Failure(std::string(Error.what())); }
 
 }  // namespace gsw::cli

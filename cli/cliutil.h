@@ -1,27 +1,60 @@
 #pragma once
-// Small helpers that the CLI's verbs share: choosing a file form, text safe for a
-// terminal, and the two kinds of failure output.
+// Small helpers that the CLI's verbs share: choosing a file form, standard input and
+// output, text safe for a terminal, and the two kinds of failure output.
 
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "fileforms.h"
 #include "gswerror.h"
 
-namespace gsw {
-class TFontFileForm;
-}
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
 
 namespace gsw::cli {
 
-// The form FileName's extension selects, when it can be read (Reading) or written;
-// nullptr, after printing the usage error for Usage, when there is none. Exit sets the
-// exit code then.
-const TFontFileForm* FormOrUsageError(const std::string& FileName, bool Reading, const std::string& Usage, int& Exit);
+// A wrong use of a verb, found after parsing: main prints "glyphsmithwerk-cli: VERB:
+// Message" and the verb's usage line, and exits with 2.
+class EUsageError : public std::runtime_error {
+ public:
+  EUsageError(const std::string& Verb, const std::string& Message) : std::runtime_error(Message), FVerb(Verb) {}
+  const std::string& Verb() const { return FVerb; }
 
-// "\"FILE\": unknown font file extension (known: .mtf, ...)".
-std::string UnknownFormText(const std::string& FileName);
+ private:
+  std::string FVerb;
+};
+
+// "-" as a file operand: standard input where a file is read, standard output where
+// one is written. Messages call them by these names.
+bool IsStdio(const std::string& FileName);
+std::string StreamName(bool Reading);
+// FileName as messages name it: the stream's name for "-".
+std::string ShownName(const std::string& FileName, bool Reading);
+
+// The ids of the forms that can be read (Reading) or written to a file or a stream, as
+// "mtf, bmp, txt", from the list of file forms.
+std::vector<std::string> FormIds(bool Reading);
+std::string FormIdList(bool Reading);
+// Adds --from (Reading) or --to to Command: a form id that overrides the extension of
+// the file operand, and names the form where there is none ("-").
+CLI::Option* AddFormOption(CLI::App& Command, std::string& FormId, bool Reading, const std::string& Operand);
+
+// The form of a font file operand: the form FormId names when given, else the one its
+// extension selects. Throws EUsageError for Verb when there is none, or when that form
+// cannot be read (Reading) or written there.
+const TFontFileForm& FontFormOf(const std::string& Verb, const std::string& FileName, const std::string& FormId,
+                                bool Reading);
+// Reads Font from FileName, standard input for "-", within the form's read limit.
+void ReadFont(const TFontFileForm& Form, TMtkFont& Font, const std::string& FileName);
+// Writes Font to FileName (saved atomically), or standard output for "-".
+TWriteReport WriteFont(const TFontFileForm& Form, const TMtkFont& Font, const std::string& FileName,
+                       const TWriteExtras& Extras = {});
 
 // Text from files (names, descriptions, face names, messages that quote them) made safe
 // to print on a terminal: a backslash is doubled; tab, line feed and carriage return
@@ -30,12 +63,13 @@ std::string UnknownFormText(const std::string& FileName);
 // Printable UTF-8 stays as it is.
 std::string TerminalText(std::string_view Text);
 
-// J as indented JSON text. Invalid UTF-8 in strings becomes U+FFFD instead of an
+// J as indented JSON text, an array of numbers, strings or nulls on one line. Invalid UTF-8 in strings becomes U+FFFD instead of an
 // exception; DEL and the C1 controls are escaped as \u007f and \u0080 to \u009f, like
 // the control characters below U+0020.
 std::string JsonText(const nlohmann::ordered_json& J);
 
-// Runs a verb's Body. When memory runs out, the std::bad_alloc that reaches here becomes
+// Runs a verb's Body. An EGswError becomes its failure line, naming Task's file when the
+// error names none (EUsageError passes through). When memory runs out, the std::bad_alloc that reaches here becomes
 // "FILE: not enough memory to ..." on stderr and exit code 1, FILE and the task being
 // what Task names at that moment (the verb keeps it up to date as it goes; a task
 // without a file leaves "FILE: " out).
@@ -45,11 +79,19 @@ struct TMemoryTask {
 };
 int RunNamingMemoryFailures(const std::string& Verb, const TMemoryTask& Task, const std::function<int()>& Body);
 
-// Prints "glyphsmithwerk-cli: Message" and the usage line to stderr; returns 2.
-int UsageError(const std::string& Message, const std::string& Usage);
-// Prints Message to stderr, made safe with TerminalText; returns 1.
-int Failure(const std::string& Message);
-// Prints the error's text (file and reason) the same way; returns 1.
+// An error of the conversion table FileName, naming the file and, for a fault in its
+// text, the line.
+EGswError TableError(const std::string& FileName, const EGswError& Error);
+// The shipped table, or an EGswError that says where it was looked for.
+std::string DefaultTableOrError();
+
+// The one line of a failure: "FILE: reason", made safe with TerminalText. What was
+// being done (the error's action) is left out: the reason and the file say it, and a
+// refusal reads the same whichever form refuses. An error without a file gives the
+// reason alone.
+std::string FailureText(const EGswError& Error);
+// Prints "glyphsmithwerk-cli: " and FailureText(Error) to stderr, after what stdout
+// holds; returns 1.
 int Failure(const EGswError& Error);
 
 }  // namespace gsw::cli

@@ -10,32 +10,27 @@ namespace gsw::cli {
 
 namespace {
 
-constexpr const char* ConvertUsage = "glyphsmithwerk-cli convert IN OUT";
-
 struct TConvertArgs {
   std::string In;
   std::string Out;
+  std::string From;
+  std::string To;
 };
 
 int RunConvert(const TConvertArgs& Args, TMemoryTask& Task) {
-  int Exit = 0;
-  const TFontFileForm* InForm = FormOrUsageError(Args.In, true, ConvertUsage, Exit);
-  if (!InForm) return Exit;
-  const TFontFileForm* OutForm = FormOrUsageError(Args.Out, false, ConvertUsage, Exit);
-  if (!OutForm) return Exit;
+  const TFontFileForm& InForm = FontFormOf("convert", Args.In, Args.From, true);
+  const TFontFileForm& OutForm = FontFormOf("convert", Args.Out, Args.To, false);
 
   TMtkFont Font;
-  try {
-    InForm->ReadFile(Font, Args.In);
-    if (Font.Count() == 0)
-      return Failure(EGswError(Args.In, "the font has no glyphs; \"" + Args.Out + "\" was not written."));
-    Task = {Args.Out, "write it"};
-    // A failed write creates nothing and removes nothing: what stands at the path (a
-    // dangling link, a file made meanwhile) is not this save's to remove.
-    OutForm->WriteFile(Font, Args.Out, {CreatorTag, {}});
-  } catch (const EGswError& E) {
-    return Failure(E);
-  }
+  Task.FileName = ShownName(Args.In, true);
+  ReadFont(InForm, Font, Args.In);
+  if (Font.Count() == 0)
+    throw EGswError(ShownName(Args.In, true),
+                    "the font has no glyphs; \"" + ShownName(Args.Out, false) + "\" was not written");
+  Task = {ShownName(Args.Out, false), "write it"};
+  // A failed write creates nothing and removes nothing: what stands at the path (a
+  // dangling link, a file made meanwhile) is not this save's to remove.
+  WriteFont(OutForm, Font, Args.Out, {CreatorTag, {}});
   return 0;
 }
 
@@ -44,8 +39,10 @@ int RunConvert(const TConvertArgs& Args, TMemoryTask& Task) {
 void AddConvertCommand(CLI::App& App, TRun& Run) {
   auto Args = std::make_shared<TConvertArgs>();
   CLI::App* Sub = App.add_subcommand("convert", "Read a font file and write it in the form OUT's extension selects");
-  Sub->add_option("IN", Args->In, "font file to read")->required();
-  Sub->add_option("OUT", Args->Out, "font file to write")->required();
+  Sub->add_option("IN", Args->In, "font file to read; - for standard input")->required();
+  Sub->add_option("OUT", Args->Out, "font file to write; - for standard output")->required();
+  AddFormOption(*Sub, Args->From, true, "IN");
+  AddFormOption(*Sub, Args->To, false, "OUT");
   Sub->footer("Forms by extension: " + KnownExtensions() + ". Mediatek fonts are written with the creator tag.");
   Sub->callback([Args, &Run] {
     Run = [Args] {

@@ -11,30 +11,23 @@ namespace gsw::cli {
 
 namespace {
 
-constexpr const char* ExportGlyphsUsage = "glyphsmithwerk-cli export-glyphs FONT DIR";
-
 struct TExportGlyphsArgs {
   std::string Font;
   std::string Dir;
+  std::string From;
 };
 
 int RunExportGlyphs(const TExportGlyphsArgs& Args, TMemoryTask& Task) {
-  int Exit = 0;
-  const TFontFileForm* Form = FormOrUsageError(Args.Font, true, ExportGlyphsUsage, Exit);
-  if (!Form) return Exit;
+  const TFontFileForm& Form = FontFormOf("export-glyphs", Args.Font, Args.From, true);
   // An empty name would quietly mean the current folder.
-  if (Args.Dir.empty()) return UsageError("DIR is empty; name the folder for the glyph files", ExportGlyphsUsage);
+  if (Args.Dir.empty()) throw EUsageError("export-glyphs", "DIR is empty; name the folder for the glyph files");
   TMtkFont Font;
-  TWriteReport Report;
-  try {
-    Form->ReadFile(Font, Args.Font);
-    if (Font.Count() == 0)
-      return Failure(EGswError(Args.Font, "the font has no glyphs; nothing was written to \"" + Args.Dir + "\"."));
-    Task = {Args.Dir, "write the glyph files"};
-    Report = GlyphFilesForm().WriteFile(Font, Args.Dir);
-  } catch (const EGswError& E) {
-    return Failure(E);
-  }
+  Task.FileName = ShownName(Args.Font, true);
+  ReadFont(Form, Font, Args.Font);
+  if (Font.Count() == 0)
+    throw EGswError(ShownName(Args.Font, true), "the font has no glyphs; nothing was written to \"" + Args.Dir + "\"");
+  Task = {Args.Dir, "write the glyph files"};
+  const TWriteReport Report = GlyphFilesForm().WriteFile(Font, Args.Dir);
 
   if (Report.FilesWritten > 0) {
     int First = 0;
@@ -62,8 +55,9 @@ int RunExportGlyphs(const TExportGlyphsArgs& Args, TMemoryTask& Task) {
 void AddExportGlyphsCommand(CLI::App& App, TRun& Run) {
   auto Args = std::make_shared<TExportGlyphsArgs>();
   CLI::App* Sub = App.add_subcommand("export-glyphs", "Write one BMP file per glyph of a font into a folder");
-  Sub->add_option("FONT", Args->Font, "font file to read")->required();
+  Sub->add_option("FONT", Args->Font, "font file to read; - for standard input")->required();
   Sub->add_option("DIR", Args->Dir, "folder for the glyph files (created when missing)")->required();
+  AddFormOption(*Sub, Args->From, true, "FONT");
   Sub->footer("Files are named by glyph index: 00000.bmp, 00001.bmp, ... Glyphs of width 0 get no file. "
               "Font forms by extension: " + KnownExtensions() + ".");
   Sub->callback([Args, &Run] {

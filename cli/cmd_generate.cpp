@@ -23,7 +23,6 @@ namespace {
 
 // Presets at least this large show a progress bar on a terminal.
 constexpr int ProgressBarMinCodes = 4096;
-constexpr const char* GenerateUsage = "glyphsmithwerk-cli generate -o OUT [--table FILE] [--preset N] [options]";
 
 // The generation flags as given on the command line, held in an options record that
 // starts with the defaults. Each option remembers whether it was given, so values from
@@ -42,6 +41,7 @@ struct TGenerationArgs {
 
 struct TGenerateCommand {
   std::string Out;
+  std::string To;
   std::string TableFile;
   int32_t Preset = 0;
   CLI::Option* OptPreset = nullptr;
@@ -178,40 +178,39 @@ class TProgressBar {
 int RunGenerate(const TGenerateCommand& Cmd, TMemoryTask& Task) {
   // An existing folder gets the file name the window proposes: the options description.
   std::error_code FolderError;
-  const bool OutIsFolder = std::filesystem::is_directory(Cmd.Out, FolderError);
+  const bool OutIsFolder = !IsStdio(Cmd.Out) && std::filesystem::is_directory(Cmd.Out, FolderError);
   const TFontFileForm* Mediatek = &MediatekForm();
-  const TFontFileForm* Form = OutIsFolder ? Mediatek : FormForFile(Cmd.Out);
-  if (!Form || !Form->CanWrite())
-    return UsageError("generate: cannot tell the file form of \"" + Cmd.Out + "\" from its extension (known: " +
-                          KnownExtensions() + ")",
-                      GenerateUsage);
+  const TFontFileForm* Form =
+      OutIsFolder && Cmd.To.empty() ? Mediatek : &FontFormOf("generate", Cmd.Out, Cmd.To, false);
+  if (OutIsFolder && Form != Mediatek)
+    throw EUsageError("generate", Cmd.Out + ": a folder gets a Mediatek font named by its options; give a file for " +
+                                      Form->Name());
   if (Cmd.OptionsBlock && Form != Mediatek)
-    return UsageError("generate: only Mediatek font files (.mtf, .bin) carry an options block, not \"" + Cmd.Out + "\"",
-                      GenerateUsage);
+    throw EUsageError("generate", ShownName(Cmd.Out, false) + ": only Mediatek fonts carry an options block, not " +
+                                      Form->Name());
 
   TConversionTable Table;
-  const std::string TableFile = Cmd.TableFile.empty() ? DefaultTableFileName() : Cmd.TableFile;
-  if (TableFile.empty())
-    throw EGswError("No conversion table glyphsmithwerk.ini found beside the program or installed; give one with --table");
+  const std::string TableFile = Cmd.TableFile.empty() ? DefaultTableOrError() : Cmd.TableFile;
   Task = {TableFile, "read it"};
   try {
     LoadConversionTable(Table, TableFile);
   } catch (const EGswError& E) {
-    throw E.OfFile(TableFile);
+    throw TableError(TableFile, E);
   }
-  if (Table.PresetSections.Count() == 0) throw EGswError("The conversion table \"" + TableFile + "\" has no presets");
+  if (Table.PresetSections.Count() == 0) throw EGswError(TableFile, "the table holds no presets");
   int32_t Section = Table.PresetSections[0];
   if (Cmd.OptPreset && Cmd.OptPreset->count() > 0) {
     bool Found = false;
     for (int I = 0; I < Table.PresetSections.Count(); ++I) Found = Found || Table.PresetSections[I] == Cmd.Preset;
-    if (!Found)
-      throw EGswError("The conversion table \"" + TableFile + "\" has no preset " + std::to_string(Cmd.Preset));
+    if (!Found) throw EGswError(TableFile, "the table has no preset " + std::to_string(Cmd.Preset));
     Section = Cmd.Preset;
   }
   try {
     LoadPreset(Table, Section);
+  } catch (const ETableError& E) {
+    throw TableError(TableFile, ETableError("preset " + std::to_string(Section) + ": " + E.what(), E.Line()));
   } catch (const EGswError& E) {
-    throw EGswError(TableFile, "preset " + std::to_string(Section) + ": " + E.what());
+    throw E.OfFile(TableFile);
   }
 
   TImportedOptions Imported;
@@ -219,7 +218,7 @@ int RunGenerate(const TGenerateCommand& Cmd, TMemoryTask& Task) {
   TGenerationOptions Options = Cmd.Like.empty() ? TGenerationOptions() : OptionsLike(Cmd.Like, Imported);
   ApplyGenerationFlags(Cmd.Generation, Options);
 
-  Task = {Cmd.Out, "generate the font"};
+  Task = {ShownName(Cmd.Out, false), "generate the font"};
   TFontGenerator Generator;
   // The face named in the options is the face that really draws, by the name that an
   // import finds again in the face list.
@@ -255,7 +254,8 @@ int RunGenerate(const TGenerateCommand& Cmd, TMemoryTask& Task) {
               << " of the 2-colour type; the font is the 4-colour type\n";
 
   if (Font.Count() == 0)
-    return Failure("glyphsmithwerk-cli: generate: the preset gives no glyphs; \"" + Cmd.Out + "\" was not written");
+    throw EGswError(TableFile, "preset " + std::to_string(Section) + " gives no glyphs; \"" +
+                                   ShownName(Cmd.Out, false) + "\" was not written");
   // Built before anything is written: a value that does not fit the block stops the save.
   const TByteArray Block = Cmd.OptionsBlock ? BuildOptionsBlock(Options) : TByteArray();
   std::string OutFile = Cmd.Out;
@@ -263,12 +263,13 @@ int RunGenerate(const TGenerateCommand& Cmd, TMemoryTask& Task) {
     const std::string Name = BuildOptionsDescription(Options, Generator.FontHeight) + ".mtf";
     // A face name must not lead the file into another folder.
     if (Name.find('/') != std::string::npos)
-      throw EGswError("The proposed file name \"" + Name + "\" holds a \"/\"; give the output file with -o");
+      throw EGswError(Cmd.Out, "the proposed file name \"" + Name + "\" holds a \"/\"; give the output file with -o");
     OutFile = (std::filesystem::path(Cmd.Out) / Name).string();
   }
-  Task = {OutFile, "write it"};
-  Form->WriteFile(Font, OutFile, {CreatorTag, Block});
-  std::cout << Generator.StatusText() << "\n";
+  Task = {ShownName(OutFile, false), "write it"};
+  WriteFont(*Form, Font, OutFile, {CreatorTag, Block});
+  // Standard output holds the font then; the status goes with the notes.
+  (IsStdio(OutFile) ? std::cerr : std::cout) << Generator.StatusText() << "\n";
   if (OutIsFolder) std::cout << "Written to \"" << TerminalText(OutFile) << "\"\n";
   return 0;
 }
@@ -280,9 +281,10 @@ void AddGenerateCommand(CLI::App& App, TRun& Run) {
   CLI::App* Command = App.add_subcommand("generate", "Generate a font from an installed face and write it");
   Command
       ->add_option("-o,--output", Cmd->Out,
-                   "Output file, its extension choosing the file form; or an existing folder, where the file is "
-                   "named by the options description plus .mtf")
+                   "Output file, its extension choosing the file form; - for standard output; or an existing "
+                   "folder, where the file is named by the options description plus .mtf")
       ->required();
+  AddFormOption(*Command, Cmd->To, false, "the output");
   Command->add_option("--table", Cmd->TableFile, "Conversion table (default: the one shipped with the program)");
   Cmd->OptPreset = Command->add_option("--preset", Cmd->Preset, "Preset section number (default: the first)");
   AddGenerationFlags(*Command, Cmd->Generation);
@@ -295,7 +297,7 @@ void AddGenerateCommand(CLI::App& App, TRun& Run) {
       ->check(CLI::ExistingFile);
   Command->callback([&Run, Cmd] {
     Run = [Cmd] {
-      TMemoryTask Task{Cmd->Out};
+      TMemoryTask Task{ShownName(Cmd->Out, false)};
       return RunNamingMemoryFailures("generate", Task, [&] { return RunGenerate(*Cmd, Task); });
     };
   });

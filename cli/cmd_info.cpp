@@ -28,15 +28,12 @@ std::string Printable(const std::string& Text) {
 }
 
 int RunInfo(const TInfoArgs& Args) {
-  std::string Bytes;
   TMtkFont Font;
-  try {
-    // Whatever its extension: the file's bytes are shown as a Mediatek font.
-    Bytes = MediatekForm().ReadFileContent(Args.FileName);
-    MediatekForm().ReadBytes(Font, Bytes, Args.FileName);
-  } catch (const EGswError& E) {
-    return Failure(E);
-  }
+  // Whatever its extension: the file's bytes are shown as a Mediatek font.
+  const std::string Shown = ShownName(Args.FileName, true);
+  const std::string Bytes = IsStdio(Args.FileName) ? MediatekForm().ReadStreamContent(std::cin, Shown)
+                                                    : MediatekForm().ReadFileContent(Args.FileName);
+  MediatekForm().ReadBytes(Font, Bytes, Shown);
   const TMtkFileInfo Info = ReadMtkFileInfo(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size());
 
   std::vector<int> Widths;
@@ -75,7 +72,7 @@ int RunInfo(const TInfoArgs& Args) {
     return 0;
   }
 
-  std::cout << "File:              " << TerminalText(Args.FileName) << "\n"
+  std::cout << "File:              " << TerminalText(Shown) << "\n"
             << "File size:         " << Info.FileSize << " bytes\n"
             << "Header\n"
             << "  Magic:           FON\n"
@@ -106,10 +103,12 @@ int RunInfo(const TInfoArgs& Args) {
 void AddInfoCommand(CLI::App& App, TRun& Run) {
   auto Args = std::make_shared<TInfoArgs>();
   CLI::App* Sub = App.add_subcommand("info", "Show the header and a summary of a Mediatek font file");
-  Sub->add_option("FONT", Args->FileName, "Mediatek font file (.mtf, .bin)")->required();
+  Sub->add_option("FONT", Args->FileName, "Mediatek font file (.mtf, .bin), whatever its extension; - for standard input")->required();
   Sub->add_flag("--json", Args->Json, "print one JSON object instead of text");
   Sub->callback([Args, &Run] {
-    Run = [Args] { return RunNamingMemoryFailures("info", {Args->FileName}, [&] { return RunInfo(*Args); }); };
+    Run = [Args] {
+      return RunNamingMemoryFailures("info", {ShownName(Args->FileName, true)}, [&] { return RunInfo(*Args); });
+    };
   });
 }
 

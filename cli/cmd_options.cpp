@@ -48,22 +48,24 @@ const char* TypeName(TFontType Type) {
 int RunOptions(const TOptionsArgs& Args) {
   TImportedOptions Imported;
   std::optional<TFontType> HeaderType;
+  const std::string Shown = ShownName(Args.FileName, true);
   try {
-    const std::string Contents = ReadWholeFile(Args.FileName, OptionsFileLimit);
+    std::string Contents;
+    try {
+      Contents = IsStdio(Args.FileName) ? ReadWholeStream(std::cin, OptionsFileLimit)
+                                        : ReadWholeFile(Args.FileName, OptionsFileLimit);
+    } catch (const EGswError& E) {
+      throw E.OfFile(Shown);
+    }
     HeaderType = MtkHeaderFontType(Contents);
     TOptionsRecord Rec{};
     std::string Face;
     if (FindOptionsBlock(Contents, Rec, Face))
       Imported = ImportOptionsFromBlock(Rec, Face);
-    else  // only the name path needs the installed faces
+    else if (!IsStdio(Args.FileName))  // only the name path needs the installed faces; a stream has no name
       Imported = ImportOptionsFromName(std::filesystem::path(Args.FileName).filename().string(), InstalledFaces());
   } catch (const EOptionsImportError& E) {
-    std::cerr << "glyphsmithwerk-cli: options: \"" << TerminalText(Args.FileName)
-              << "\": the options in its name cannot be read: " << TerminalText(E.what()) << "\n";
-    return 1;
-  } catch (const EGswError& E) {
-    std::cerr << "glyphsmithwerk-cli: options: " << TerminalText(E.what()) << "\n";
-    return 1;
+    throw EGswError(Shown, std::string("the options in its name cannot be read: ") + E.what());
   }
   const TRecordedType Type = RecordedFontType(HeaderType, Imported);
 
@@ -108,7 +110,7 @@ int RunOptions(const TOptionsArgs& Args) {
   }
 
   if (Imported.Source == TOptionsSource::None) {
-    std::cout << "No generation options in \"" << TerminalText(Args.FileName)
+    std::cout << "No generation options in \"" << TerminalText(Shown)
               << "\": it has no options block, and its name holds no options description.\n";
     if (Type.Source == TTypeSource::Header)
       std::cout << "Font type (the file's header):     " << TypeName(Type.Type) << "\n";
@@ -124,7 +126,7 @@ int RunOptions(const TOptionsArgs& Args) {
                                    ? TypeName(Type.Type) + std::string(" (the file's header)")
                                : Type.Source == TTypeSource::FileName ? TypeName(Type.Type) + std::string(" (the name)")
                                                                       : std::string("not recorded");
-  std::cout << "File:                              " << TerminalText(Args.FileName) << "\n"
+  std::cout << "File:                              " << TerminalText(Shown) << "\n"
             << "Taken from:                        "
             << (Block ? "the options block in the file" : "the options description in the file's name") << "\n"
             << "Face:                              "
@@ -157,10 +159,12 @@ void AddOptionsCommand(CLI::App& App, TRun& Run) {
   auto Args = std::make_shared<TOptionsArgs>();
   CLI::App* Command = App.add_subcommand(
       "options", "Show the generation options a font file carries, in its options block or in its name");
-  Command->add_option("FILE", Args->FileName, "Font file saved by Glyphsmithwerk")->required();
+  Command->add_option("FILE", Args->FileName, "Font file saved by Glyphsmithwerk; - for standard input (its options block only)")->required();
   Command->add_flag("--json", Args->Json, "print one JSON object instead of text");
   Command->callback([Args, &Run] {
-    Run = [Args] { return RunNamingMemoryFailures("options", {Args->FileName}, [&] { return RunOptions(*Args); }); };
+    Run = [Args] {
+      return RunNamingMemoryFailures("options", {ShownName(Args->FileName, true)}, [&] { return RunOptions(*Args); });
+    };
   });
 }
 

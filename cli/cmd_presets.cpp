@@ -10,7 +10,6 @@
 #include "cliutil.h"
 #include "commands.h"
 #include "conversiontable.h"
-#include "gswconfig.h"
 #include "gswerror.h"
 
 namespace gsw::cli {
@@ -20,33 +19,18 @@ namespace {
 // Descriptions longer than this are not used to line the last column up.
 constexpr size_t MaxDescriptionColumn = 48;
 
-// The table's errors name the file: those of its content come without it.
-int TableFailure(const std::string& FileName, const EGswError& Error) {
-  std::cout.flush();
-  return Failure(Error.OfFile(FileName));
-}
-
 int RunPresets(std::string FileName, TMemoryTask& Task) {
-  if (FileName.empty()) {
-    FileName = DefaultTableFileName();
-    if (FileName.empty()) {
-      std::cerr << "glyphsmithwerk-cli: no conversion table: glyphsmithwerk.ini is neither beside the program nor in "
-                << TerminalText(GSW_DATADIR) << "\n";
-      return 1;
-    }
-  }
+  if (FileName.empty()) FileName = DefaultTableOrError();
   Task.FileName = FileName;
 
   TConversionTable Table;
   try {
     LoadConversionTable(Table, FileName);
   } catch (const EGswError& E) {
-    return TableFailure(FileName, E);
+    throw TableError(FileName, E);
   }
-  if (Table.PresetSections.Count() == 0) {
-    std::cerr << TerminalText(FileName) << ": the table holds no presets\n";
-    return 0;
-  }
+  // As generate refuses the same table.
+  if (Table.PresetSections.Count() == 0) throw EGswError(FileName, "the table holds no presets");
 
   // Every preset is applied first, so that the last column can be lined up too.
   Task.Doing = "apply its presets";
@@ -54,7 +38,7 @@ int RunPresets(std::string FileName, TMemoryTask& Task) {
   try {
     Codes = PresetHighestCodes(Table);
   } catch (const EGswError& E) {
-    return TableFailure(FileName, E);
+    throw TableError(FileName, E);
   }
   const std::vector<int32_t>& Highest = Codes.Highest;
 
@@ -74,7 +58,7 @@ int RunPresets(std::string FileName, TMemoryTask& Task) {
               << "  " << std::left << std::setw(static_cast<int>(DescriptionWidth)) << Descriptions[I] << "  "
               << std::right << std::setw(static_cast<int>(HighestWidth)) << Highest[I] << "\n";
   }
-  if (!Codes.Error.empty()) return TableFailure(FileName, EGswError(Codes.Error));
+  if (!Codes.Error.empty()) return Failure(TableError(FileName, ETableError(Codes.Error, Codes.ErrorLine)));
   return 0;
 }
 

@@ -11,6 +11,12 @@
 
 namespace {
 
+// The verb given, empty when none was.
+std::string VerbOf(CLI::App& App) {
+  for (CLI::App* Sub : App.get_subcommands()) return Sub->get_name();
+  return {};
+}
+
 // The usage line of the verb given, or of the program with its verbs.
 std::string UsageLine(CLI::App& App) {
   for (CLI::App* Sub : App.get_subcommands()) {
@@ -24,6 +30,15 @@ std::string UsageLine(CLI::App& App) {
   std::string Verbs;
   for (const CLI::App* Sub : App.get_subcommands({})) Verbs += (Verbs.empty() ? "" : "|") + Sub->get_name();
   return "usage: glyphsmithwerk-cli " + Verbs + " [OPTIONS] ARGS... (see --help)";
+}
+
+// "glyphsmithwerk-cli: VERB: message" and the usage line on stderr; exit code 2.
+int UsageError(CLI::App& App, const gsw::cli::EUsageError& E) {
+  std::cout.flush();
+  std::cerr << "glyphsmithwerk-cli: " << (E.Verb().empty() ? "" : gsw::cli::TerminalText(E.Verb()) + ": ")
+            << gsw::cli::TerminalText(E.what()) << "\n"
+            << UsageLine(App) << "\n";
+  return 2;
 }
 
 }  // namespace
@@ -48,8 +63,7 @@ int main(int argc, char** argv) {
     bool Known = false;
     for (const CLI::App* Sub : App.get_subcommands({})) Known = Known || Sub->check_name(argv[1]);
     if (!Known) {
-      std::cerr << "glyphsmithwerk-cli: unknown command '" << TerminalText(argv[1]) << "'\n" << UsageLine(App) << "\n";
-      return 2;
+      return UsageError(App, EUsageError(argv[1], "unknown command"));
     }
   }
 
@@ -62,12 +76,15 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& E) {
     return App.exit(E);
   } catch (const CLI::ParseError& E) {
-    std::cerr << "glyphsmithwerk-cli: " << TerminalText(E.what()) << "\n" << UsageLine(App) << "\n";
-    return 2;
+    return UsageError(App, EUsageError(VerbOf(App), E.what()));
   }
   if (!Run) return 2;
   try {
     return Run();
+  } catch (const EUsageError& E) {
+    return UsageError(App, E);
+  } catch (const gsw::EGswError& E) {
+    return Failure(E);
   } catch (const std::bad_alloc&) {
     // Each verb names its file; this is the last resort.
     std::cerr << "glyphsmithwerk-cli: not enough memory\n";

@@ -46,6 +46,18 @@ uint32_t ParseNumberView(std::string_view Text) {
   return static_cast<uint32_t>(Value);
 }
 
+// The number of the line of Text that starts at Offset, counted from 1 as ForEachLine
+// finds lines.
+int LineNumberAt(std::string_view Text, size_t Offset) {
+  int Number = 1;
+  ForEachLine(Text, [&](std::string_view, size_t Next) {
+    if (Next > Offset) return false;
+    ++Number;
+    return true;
+  });
+  return Number;
+}
+
 // Calls Fn(Line, offset of the line after it) for every line that starts with "[", until
 // Fn returns false.
 template <class TFn>
@@ -68,29 +80,33 @@ size_t PresetBodyStart(std::string_view Text, std::string_view Header) {
   return Found;
 }
 
-// Reads the entries of one preset, from the line after its header to the next line whose
-// key starts with "[", handing each code and its character to OnEntry. Returns the
-// highest code ("MAX") in Highest as soon as it is read. Throws EGswError at the first bad
-// line.
+// Reads the entries of one preset, from BodyStart, the line after its header, to the next
+// line whose key starts with "[", handing each code and its character to OnEntry. Returns
+// the highest code ("MAX") in Highest as soon as it is read. Throws ETableError at the
+// first bad line.
 template <class TOnEntry>
-void ReadPresetBody(std::string_view Body, int32_t& Highest, TOnEntry&& OnEntry) {
+void ReadPresetBody(std::string_view Text, size_t BodyStart, int32_t& Highest, TOnEntry&& OnEntry) {
   std::string Key;
   std::string Value;
-  ForEachLine(Body, [&](std::string_view Line, size_t) {
-    SplitKeyValue(std::string(Line), Key, Value);
-    if (Key.empty()) return true;
-    if (Key == "MAX") {
-      const uint32_t Max = ParseNumberView(Value);
-      if (Max > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) throw EGswError(RangeCheckError);
-      Highest = static_cast<int32_t>(Max);
+  ForEachLine(Text.substr(BodyStart), [&](std::string_view Line, size_t) {
+    try {
+      SplitKeyValue(std::string(Line), Key, Value);
+      if (Key.empty()) return true;
+      if (Key == "MAX") {
+        const uint32_t Max = ParseNumberView(Value);
+        if (Max > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) throw EGswError(RangeCheckError);
+        Highest = static_cast<int32_t>(Max);
+      }
+      if (Key.front() == '[') return false;
+      if (Key.front() == 'M' || Key.front() == 'D') return true;
+      const uint32_t Code = ParseNumberView(Key);
+      if (Code > 65535) throw EGswError(RangeCheckError);
+      const uint32_t Unicode = Value.empty() ? 0 : ParseNumberView(Value);
+      if (Unicode > 65535) throw EGswError(RangeCheckError);
+      OnEntry(Code, Unicode);
+    } catch (const EGswError& E) {
+      throw ETableError(E.what(), LineNumberAt(Text, static_cast<size_t>(Line.data() - Text.data())));
     }
-    if (Key.front() == '[') return false;
-    if (Key.front() == 'M' || Key.front() == 'D') return true;
-    const uint32_t Code = ParseNumberView(Key);
-    if (Code > 65535) throw EGswError(RangeCheckError);
-    const uint32_t Unicode = Value.empty() ? 0 : ParseNumberView(Value);
-    if (Unicode > 65535) throw EGswError(RangeCheckError);
-    OnEntry(Code, Unicode);
     return true;
   });
 }
@@ -169,11 +185,17 @@ void LoadConversionTable(TConversionTable& Table, const std::string& FileName) {
   Table.PresetDescriptions.clear();
 
   const std::string Text = ReadWholeFile(FileName, ConversionTableLimit);
+  int LineNumber = 0;
   ForEachLine(Text, [&](std::string_view Line, size_t) {
+    ++LineNumber;
     if (Line.empty() || Line.front() != '[') return true;
     // The number stands between the first and the last character of the line.
     const std::string_view Name = Line.size() >= 2 ? Line.substr(1, Line.size() - 2) : std::string_view();
-    Table.PresetSections.Add(StrToInt(std::string(Name)));
+    try {
+      Table.PresetSections.Add(StrToInt(std::string(Name)));
+    } catch (const EGswError& E) {
+      throw ETableError(E.what(), LineNumber);
+    }
     return true;
   });
 
@@ -205,7 +227,7 @@ void LoadPreset(TConversionTable& Table, int32_t Section) {
   const std::string Text = ReadWholeFile(Table.TableFileName, ConversionTableLimit);
   const size_t Body = PresetBodyStart(Text, Header);
   if (Body == std::string_view::npos) return;
-  ReadPresetBody(std::string_view(Text).substr(Body), Table.LastCharIndex, [&Table](uint32_t Code, uint32_t Unicode) {
+  ReadPresetBody(Text, Body, Table.LastCharIndex, [&Table](uint32_t Code, uint32_t Unicode) {
     Table.CharToUnicode[Code] = static_cast<uint16_t>(Unicode);
   });
 }
@@ -229,9 +251,10 @@ TPresetCodes PresetHighestCodes(const TConversionTable& Table) {
       int32_t Highest = 0;
       const auto Body = Bodies.find("[" + std::to_string(Section) + "]");
       try {
-        if (Body != Bodies.end()) ReadPresetBody(All.substr(Body->second), Highest, [](uint32_t, uint32_t) {});
-      } catch (const EGswError& E) {
+        if (Body != Bodies.end()) ReadPresetBody(All, Body->second, Highest, [](uint32_t, uint32_t) {});
+      } catch (const ETableError& E) {
         Result.Error = "preset " + std::to_string(Section) + ": " + E.what();
+        Result.ErrorLine = E.Line();
         return Result;
       }
       It = Known.emplace(Section, Highest).first;

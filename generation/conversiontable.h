@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gswerror.h"
 #include "lists.h"
 #include "readlimit.h"
 #include "textutil.h"
@@ -27,22 +28,34 @@ struct TConversionTable {
   std::string TableFileName;
 };
 
+// A fault in the text of a table: what() is the message alone, as the window shows it;
+// Line is the line of the table it stands on, counted from 1.
+class ETableError : public EGswError {
+ public:
+  ETableError(const std::string& Reason, int Line) : EGswError(Reason), FLine(Line) {}
+  int Line() const { return FLine; }
+
+ private:
+  int FLine;
+};
+
 // Replaces TableFileName, PresetSections and PresetDescriptions from the file; applies
-// no preset (the caller applies the first one). Throws EGswError with the text to show;
-// what was read before the failure stays.
+// no preset (the caller applies the first one). Throws EGswError with the text to show,
+// an ETableError for a fault in the text; what was read before the failure stays.
 void LoadConversionTable(TConversionTable& Table, const std::string& FileName);
 
 // Applies the preset with that section number, reading TableFileName again.
-// Throws EGswError; the entries applied before the bad line stay.
+// Throws EGswError (ETableError for the bad line); the entries applied before it stay.
 void LoadPreset(TConversionTable& Table, int32_t Section);
 
 // The LastCharIndex that LoadPreset gives for each preset of Table, in the order of
 // PresetSections, from one reading of TableFileName. At the first preset that LoadPreset
-// refuses, Error holds "preset N: message" and Highest the presets before it. Throws
-// EGswError when the file cannot be read.
+// refuses, Error holds "preset N: message", ErrorLine its line, and Highest the presets
+// before it. Throws EGswError when the file cannot be read.
 struct TPresetCodes {
   std::vector<int32_t> Highest;
   std::string Error;
+  int ErrorLine = 0;
 };
 TPresetCodes PresetHighestCodes(const TConversionTable& Table);
 

@@ -155,14 +155,16 @@ std::string TFontFileForm::ReadFileContent(const std::string& FileName) const {
 }
 
 void TFontFileForm::Read(TMtkFont& Font, std::istream& Stream, const std::string& Name) const {
+  ReadBytes(Font, ReadStreamContent(Stream, Name), Name);
+}
+
+std::string TFontFileForm::ReadStreamContent(std::istream& Stream, const std::string& Name) const {
   if (!CanRead()) throw EGswError(Name, CannotText(*this, "read"));
-  std::string Content;
   try {
-    Content = ReadWholeStream(Stream, ReadLimit());
+    return ReadWholeStream(Stream, ReadLimit());
   } catch (const EGswError& E) {
     throw E.OfFile(Name);
   }
-  ReadBytes(Font, Content, Name);
 }
 
 void TFontFileForm::ReadBytes(TMtkFont& Font, std::string_view Bytes, const std::string& Name) const {

@@ -59,6 +59,7 @@ class TFontFileForm {
   std::string ReadFileContent(const std::string& FileName) const;
   // The same from a stream, read to its end; Name stands for it in messages.
   void Read(TMtkFont& Font, std::istream& Stream, const std::string& Name) const;
+  std::string ReadStreamContent(std::istream& Stream, const std::string& Name) const;
   // The same from the bytes of a file already read.
   void ReadBytes(TMtkFont& Font, std::string_view Bytes, const std::string& Name) const;
 

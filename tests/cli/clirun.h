@@ -51,6 +51,12 @@ class TCliSandbox {
     return RunProgram(GSW_CLI, Args, "ulimit -v " + std::to_string(KiB) + " && ");
   }
 
+  // A shell command line (a pipe, say) run in the sandbox folder; $CLI in it is the
+  // program.
+  TCliResult RunShell(const std::string& CommandLine) const {
+    return RunProgram("sh", {"-c", "CLI=" + Quote(GSW_CLI) + "; " + CommandLine});
+  }
+
   // Another program, such as an installed copy, after the shell command Before.
   TCliResult RunProgram(const std::string& Program, const std::vector<std::string>& Args,
                         const std::string& Before = "") const {

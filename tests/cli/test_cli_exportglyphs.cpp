@@ -79,7 +79,7 @@ TEST(CliExportGlyphs, Failures) {
       {{"export-glyphs", "missing.mtf", "out"}, 1, "missing.mtf"},
       {{"export-glyphs", "bad.mtf", "out"}, 1, "bad.mtf: Not a Mediatek FON file."},
       {{"export-glyphs", "empty.txt", "out"}, 1, "empty.txt: the font has no glyphs"},
-      {{"export-glyphs", "tall.txt", "out"}, 1, "\"tall.txt\": The height 300"},
+      {{"export-glyphs", "tall.txt", "out"}, 1, "glyphsmithwerk-cli: tall.txt: The height 300"},
       {{"export-glyphs", "font.mtf", "afile/sub"}, 1, "afile/sub"},
       {{"export-glyphs", "font.xyz", "out"}, 2, "unknown font file extension"},
       {{"export-glyphs", "font.mtf"}, 2, "usage:"},

@@ -89,7 +89,7 @@ TEST(CliInfo, Errors) {
   WriteBytes(Box.Path("bad.mtf"), "FOX0123456789");
   TCliResult R = Box.Run({"info", "bad.mtf"});
   EXPECT_EQ(R.ExitCode, 1);
-  EXPECT_EQ(R.Err, "bad.mtf: Not a Mediatek FON file.\n");
+  EXPECT_EQ(R.Err, "glyphsmithwerk-cli: bad.mtf: Not a Mediatek FON file.\n");
   EXPECT_EQ(R.Out, "");
 
   R = Box.Run({"info", "missing.mtf"});
@@ -105,7 +105,7 @@ TEST(CliUsage, UnknownCommandIsNamed) {
   TCliSandbox Box;
   const TCliResult R = Box.Run({"infoo", "font.mtf"});
   EXPECT_EQ(R.ExitCode, 2);
-  EXPECT_NE(R.Err.find("unknown command 'infoo'"), std::string::npos) << R.Err;
+  EXPECT_EQ(R.Err.find("glyphsmithwerk-cli: infoo: unknown command\n"), 0u) << R.Err;
   EXPECT_NE(R.Err.find("info|convert|"), std::string::npos) << R.Err;
 }
 
@@ -148,16 +148,16 @@ TEST(CliConvert, Failures) {
   const TCase Cases[] = {
       {{"convert", "bad.mtf", "out.mtf"}, 1, "bad.mtf: Not a Mediatek FON file.", "out.mtf", ""},
       {{"convert", "missing.mtf", "out.mtf"}, 1, "missing.mtf", "out.mtf", ""},
-      {{"convert", "folder.mtf", "out.mtf"}, 1, "\"folder.mtf\": Is a directory", "out.mtf", ""},
+      {{"convert", "folder.mtf", "out.mtf"}, 1, "glyphsmithwerk-cli: folder.mtf: Is a directory\n", "out.mtf", ""},
       {{"convert", "empty.mtf", "out.mtf"}, 1, "empty.mtf: the font has no glyphs", "out.mtf", ""},
       {{"convert", "wide.mtf", "out.mtf"}, 1, "out.mtf: A glyph of a compressed font is at most 252 pixels wide",
        "out.mtf", ""},
       {{"convert", "wide.mtf", "kept.mtf"}, 1, "kept.mtf: ", "", "kept.mtf"},
       {{"convert", "wide.mtf", "wide.mtf"}, 1, "wide.mtf: ", "", "wide.mtf"},
-      {{"convert", "good.mtf", "no/such/folder/out.mtf"}, 1, "\"no/such/folder/out.mtf\": No such file", "no", ""},
-      {{"convert", "good.mtf", "folder.mtf"}, 1, "\"folder.mtf\": Is a directory", "", ""},
+      {{"convert", "good.mtf", "no/such/folder/out.mtf"}, 1, "glyphsmithwerk-cli: no/such/folder/out.mtf: No such file", "no", ""},
+      {{"convert", "good.mtf", "folder.mtf"}, 1, "glyphsmithwerk-cli: folder.mtf: Is a directory\n", "", ""},
       {{"convert", "good.mtf", "out.xyz"}, 2, "unknown font file extension", "out.xyz", ""},
-      {{"convert", "good.xyz", "out.mtf"}, 2, "usage: glyphsmithwerk-cli convert IN OUT", "out.mtf", ""},
+      {{"convert", "good.xyz", "out.mtf"}, 2, "usage: glyphsmithwerk-cli convert [OPTIONS] IN OUT", "out.mtf", ""},
       {{"convert", "good.mtf"}, 2, "usage:", "", ""},
   };
   for (const auto& C : Cases) {
@@ -227,8 +227,7 @@ TEST(CliReading, WhatIsNotARegularFileIsRefused) {
     const TCliResult R = Box.Run(Args);
     EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(2));
     EXPECT_EQ(R.ExitCode, 1);
-    EXPECT_NE(R.Err.find("\"" + Args[1] + "\": it is a character device, not a regular file"), std::string::npos)
-        << R.Err;
+    EXPECT_EQ(R.Err, "glyphsmithwerk-cli: " + Args[1] + ": it is a character device, not a regular file\n");
     EXPECT_FALSE(Box.Exists("o.mtf"));
   }
 }

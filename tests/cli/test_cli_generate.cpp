@@ -160,8 +160,8 @@ TEST_F(CliGenerate, Failures) {
       {{"-o", "x.mtf", "--table", T, "--outline", "101"}, 2, "outline"},
       {{"-o", "x.mtf", "--table", T, "--type", "3color"}, 2, "type"},
       {{"-o", "x.mtf", "--table", Box.Path("none.ini")}, 1, "none.ini"},
-      {{"-o", "x.mtf", "--table", BadPreset}, 1, "badpreset.ini: preset 1: '; comment' is not a valid integer value"},
-      {{"-o", "x.mtf", "--table", BadSection}, 1, "badsection.ini: 'Western' is not a valid integer value"},
+      {{"-o", "x.mtf", "--table", BadPreset}, 1, "badpreset.ini: line 4: preset 1: '; comment' is not a valid integer value\n"},
+      {{"-o", "x.mtf", "--table", BadSection}, 1, "badsection.ini: line 1: 'Western' is not a valid integer value\n"},
       {{"-o", "x.mtf", "--table", T, "--preset", "8"}, 1, "8"},
       {{"-o", "x.mtf", "--table", T, "--preset", "9", "--face", "DejaVu Sans", "--size", "100", "--outline", "100"}, 1,
        "Range check error"},
@@ -191,7 +191,7 @@ TEST_F(CliGenerate, OutOfMemoryNamesTheOutputFile) {
       200000, {"generate", "-o", "big.mtf", "--table", Table("0xFFFF"), "--preset", "9", "--face", "DejaVu Sans",
                "--size", "100", "--show-missing", "--right-margin", "100"});
   EXPECT_EQ(R.ExitCode, 1);
-  EXPECT_EQ(R.Err, "glyphsmithwerk-cli: generate: big.mtf: not enough memory to generate the font\n");
+  EXPECT_EQ(R.Err, "glyphsmithwerk-cli: big.mtf: not enough memory to generate the font\n");
   EXPECT_FALSE(Box.Exists("big.mtf"));
 }
 

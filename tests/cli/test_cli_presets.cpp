@@ -86,14 +86,14 @@ TEST(CliPresets, Errors) {
   struct TCase {
     const char* Text;  // nullptr: no such file
     int ExitCode;
-    const char* Err;   // stderr after "t.ini: "
+    const char* Err;   // stderr after "glyphsmithwerk-cli: t.ini: "
     size_t Rows;
   } Cases[] = {
       {nullptr, 1, nullptr, 0},
-      {"[Western]\n", 1, "'Western' is not a valid integer value\n", 0},
-      {"[1]\nMAX=1\n[2]\n$4G=1\n[3]\n", 1, "preset 2: Integer overflow\n", 1},
-      {"[1]\n0x10000=1\n", 1, "preset 1: Range check error\n", 0},
-      {"no presets here\n", 0, "the table holds no presets\n", 0},
+      {"[Western]\n", 1, "line 1: 'Western' is not a valid integer value\n", 0},
+      {"[1]\nMAX=1\n[2]\n$4G=1\n[3]\n", 1, "line 4: preset 2: Integer overflow\n", 1},
+      {"[1]\n0x10000=1\n", 1, "line 2: preset 1: Range check error\n", 0},
+      {"no presets here\n", 1, "the table holds no presets\n", 0},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Text ? Case.Text : "(missing)");
@@ -102,9 +102,9 @@ TEST(CliPresets, Errors) {
     const testing::TCliResult R = Box.Run({"presets", "t.ini"});
     EXPECT_EQ(R.ExitCode, Case.ExitCode);
     if (Case.Err) {
-      EXPECT_EQ(R.Err, std::string("t.ini: ") + Case.Err);
+      EXPECT_EQ(R.Err, std::string("glyphsmithwerk-cli: t.ini: ") + Case.Err);
     } else {
-      EXPECT_NE(R.Err.find("Cannot open file \"t.ini\""), std::string::npos) << R.Err;
+      EXPECT_EQ(R.Err, "glyphsmithwerk-cli: t.ini: No such file or directory\n");
     }
     EXPECT_EQ(ParseRows(R.Out).size(), Case.Rows);
   }

@@ -133,7 +133,7 @@ TEST_F(CliTextOutput, NothingRawReachesTheTerminal) {
       {{"export-glyphs", EvilFont, "dir\x1b[2J"}, 0, "to dir\\x1b[2J"},
       {{"generate", "-o", "x\x1b[2J.xyz", "--table", "evil.ini"}, 2, "x\\x1b[2J.xyz"},
       {{"generate", "-o", ".", "--table", "evil.ini", "--face", "No\x1b[2JFace"}, 0, "face 'No\\x1b[2JFace'"},
-      {{"\x1b[2J"}, 2, "unknown command '\\x1b[2J'"},
+      {{"\x1b[2J"}, 2, "glyphsmithwerk-cli: \\x1b[2J: unknown command"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Args[0] + " " + Case.Args.back());

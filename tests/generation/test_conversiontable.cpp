@@ -473,5 +473,34 @@ TEST_F(ConversionTableTest, StartupTableOfAnInstalledTree) {
   EXPECT_EQ(There.back(), DataDir);
 }
 
+// A fault in the text says on which line it stands, as the line ends count lines.
+TEST_F(ConversionTableTest, FaultsNameTheirLine) {
+  const struct {
+    const char* Text;
+    int Line;
+  } Cases[] = {
+      {"[1]\nMAX=5\n[x]\n", 3},
+      {"; top\n[1]\nMAX=5\n65=66\n$4G=1\n", 5},
+      {"[2]\r\n\r\n[1]\r\nMAX=2\r\n0x10000=1\r\n", 5},
+      {"[1]\rMAX=2\r\r; comment\r", 4},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Text);
+    TConversionTable Table;
+    int Line = 0;
+    try {
+      LoadConversionTable(Table, Write(Case.Text));
+      LoadPreset(Table, 1);
+    } catch (const ETableError& E) {
+      Line = E.Line();
+    }
+    EXPECT_EQ(Line, Case.Line);
+    if (!Table.PresetDescriptions.empty()) {  // the sections were read: the fault is in a preset
+      const TPresetCodes Codes = PresetHighestCodes(Table);
+      EXPECT_EQ(Codes.ErrorLine, Case.Line);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gsw
