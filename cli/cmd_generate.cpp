@@ -101,12 +101,12 @@ void AddGenerationFlags(CLI::App& Command, TGenerationArgs& A) {
   A.OptBackColor2 = Command.add_flag("--back-color2", V.BackColor2, "Background color2 for 0xA0");
   A.OptSameWidthNumbers = Command.add_flag("--same-width-numbers", V.SameWidthNumbers, "Numbers have same width");
   A.OptRightMargin = Command.add_option("--right-margin", V.RightMargin,
-                                        "Least number of background columns at the right (turns the margin on)")
+                                        "Least number of background columns at the right (turns the margin on; default off)")
                          ->check(RangeOf(RightMarginRange));
   A.OptWidth4 = Command.add_flag("--width4", V.Width4, "Widths are a multiple of 4");
   A.OptTopCut =
-      Command.add_option("--top-cut", V.TopCut, "Pixel rows cut from the top")->check(RangeOf(TopCutRange));
-  A.OptBottomCut = Command.add_option("--bottom-cut", V.BottomCut, "Pixel rows cut from the bottom")
+      Command.add_option("--top-cut", V.TopCut, "Pixel rows cut from the top (default off)")->check(RangeOf(TopCutRange));
+  A.OptBottomCut = Command.add_option("--bottom-cut", V.BottomCut, "Pixel rows cut from the bottom (default off)")
                        ->check(RangeOf(BottomCutRange));
   A.OptShowMissing = Command.add_flag("--show-missing", V.DispInvalidUnicodeChars, "Display Invalid Unicode Chars");
   A.OptType = Command

@@ -3,10 +3,12 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <sstream>
 #include <string>
 
 #include "cliutil.h"
 #include "commands.h"
+#include "fileforms.h"
 #include "gswconfig.h"
 
 namespace {
@@ -32,6 +34,39 @@ std::string UsageLine(CLI::App& App) {
   return "usage: glyphsmithwerk-cli " + Verbs + " [OPTIONS] ARGS... (see --help)";
 }
 
+// The file forms, each with its id, what it is, and its extensions.
+std::string FormsText() {
+  std::string Text;
+  for (const gsw::TFontFileForm* Form : gsw::FontFileForms()) {
+    std::string Exts;
+    for (const std::string& Ext : Form->Extensions()) Exts += (Exts.empty() ? "" : ", ") + Ext;
+    Text += (Text.empty() ? "" : "; ") + Form->Id() + ", " + Form->Name() + (Exts.empty() ? "" : " (" + Exts + ")");
+    if (!Form->CanRead()) Text += ", written only";
+  }
+  return Text;
+}
+
+// The program's help and each verb's, a section per verb whose heading ends with a
+// colon, as help2man reads sections: the manual is made from it.
+std::string HelpAll(CLI::App& App) {
+  std::string Text = App.help();
+  for (const CLI::App* Sub : App.get_subcommands({})) {
+    Text += "\nCommand " + Sub->get_name() + ":\n";
+    std::istringstream Lines(Sub->help());
+    std::string Line;
+    for (bool First = true; std::getline(Lines, Line); First = false) {
+      if (First) {  // the description, apart from the usage line below it
+        Text += "  " + Line + "\n\n";
+        continue;
+      }
+      // Headings inside a section would start sections of their own.
+      if (Line == "Options:" || Line == "Positionals:") continue;
+      Text += Line.empty() ? "\n" : "  " + Line + "\n";
+    }
+  }
+  return Text;
+}
+
 // "glyphsmithwerk-cli: VERB: message" and the usage line on stderr; exit code 2.
 int UsageError(CLI::App& App, const gsw::cli::EUsageError& E) {
   std::cout.flush();
@@ -48,6 +83,8 @@ int main(int argc, char** argv) {
   CLI::App App{"Glyphsmithwerk: bitmap fonts for Mediatek media-player firmware", "glyphsmithwerk-cli"};
   App.set_version_flag("--version", std::string("glyphsmithwerk-cli ") + GSW_VERSION);
   App.require_subcommand(1, 1);
+  // Read before parsing (below): the whole help, the manual's source.
+  App.add_flag("--help-all")->description("Print the help of the program and of every command and exit");
 
   TRun Run;
   AddInfoCommand(App, Run);
@@ -57,6 +94,18 @@ int main(int argc, char** argv) {
   AddPresetsCommand(App, Run);
   AddGenerateCommand(App, Run);
   AddOptionsCommand(App, Run);
+  // After the verbs, which would take it over as their own.
+  App.footer("A file named - is standard input where a font is read, and standard output where one is written; "
+             "--from and --to name its form. File forms: " + FormsText() +
+             ".\n\nExit status: 0 success; 1 a file could not be read or written, or memory ran out (the message "
+             "names the file; no output file is left); 2 wrong usage.\n\n"
+             "Every failure is one line \"glyphsmithwerk-cli: FILE: reason\"; a wrong use is \"glyphsmithwerk-cli: "
+             "COMMAND: reason\" and the usage line. Run glyphsmithwerk-cli COMMAND --help for a command's options.");
+
+  if (argc == 2 && std::string(argv[1]) == "--help-all") {
+    std::cout << HelpAll(App);
+    return 0;
+  }
 
   // CLI11 reports an unknown verb as a missing one; name it instead.
   if (argc > 1 && argv[1][0] != '-') {

@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei
   python3
+  help2man appstream desktop-file-utils shared-mime-info bash-completion man-db
 )
 
 missing=()

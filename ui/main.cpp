@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string_view>
 
+#include "fileforms.h"
 #include "gswconfig.h"
 #include "mainwindow.h"
 
@@ -30,9 +32,38 @@ class TStartCheckDialogs : public gsw::ui::IDialogs {
   void ShowInformation(const QString& Text) override { ShowMessage(Text); }
 };
 
+// --help and --version, answered before Qt starts so that they need no display; the
+// manual glyphsmithwerk(1) is made from them. True when one was given.
+bool AnsweredHelpOrVersion(int argc, char** argv) {
+  for (int I = 1; I < argc; ++I) {
+    const std::string_view Arg = argv[I];
+    if (Arg == "--version") {
+      std::printf("glyphsmithwerk %s\n", GSW_VERSION);
+      return true;
+    }
+    if (Arg == "--help" || Arg == "-h") {
+      std::printf(
+          "Usage: glyphsmithwerk [OPTIONS] [FILE]\n"
+          "The Glyphsmithwerk window: generate the bitmap fonts of Mediatek media-player firmware from installed\n"
+          "faces, and open, inspect, convert and export them.\n\n"
+          "FILE is a font file to open at start (%s).\n\n"
+          "Options:\n"
+          "  -h, --help     Print this help and exit\n"
+          "  --version      Print the version and exit\n\n"
+          "Qt's own options (-platform, -style, ...) are taken too. The conversion table glyphsmithwerk.ini is\n"
+          "read from beside the program, else from %s. The command-line program glyphsmithwerk-cli does the\n"
+          "same work without a window.\n",
+          gsw::KnownExtensions().c_str(), GSW_DATADIR);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AnsweredHelpOrVersion(argc, argv)) return 0;
   QApplication App(argc, argv);
   QApplication::setApplicationName(QStringLiteral("glyphsmithwerk"));
   QApplication::setApplicationVersion(QStringLiteral(GSW_VERSION));
