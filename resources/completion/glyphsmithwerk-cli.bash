@@ -38,6 +38,19 @@ _glyphsmithwerk_cli_files() {
     COMPREPLY+=($(compgen -d -- "$cur"))
 }
 
+# The line of option $2 (long, or short as in "-o,--output") in help $1.
+_glyphsmithwerk_cli_option_line() {
+    grep -E -- "^ *((-[A-Za-z0-9],)?$2|$2,--[-A-Za-z0-9]+)( |$)" <<<"$1" | head -n 1
+}
+
+# Whether option $2 takes a value, by the type its line in help $1 names after it.
+_glyphsmithwerk_cli_takes_value() {
+    [[ $2 == -* ]] || return 1
+    local line
+    line=$(_glyphsmithwerk_cli_option_line "$1" "$2")
+    [[ -n $line && $line =~ ^\ *[^\ ]+\ +[A-Z] ]]
+}
+
 _glyphsmithwerk_cli() {
     local cli=${COMP_WORDS[0]} cur=${COMP_WORDS[COMP_CWORD]} prev=""
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
@@ -63,38 +76,40 @@ _glyphsmithwerk_cli() {
     help=$(_glyphsmithwerk_cli_help "$cli" "$command")
 
     # The value of an option: its choices, faces, presets or files.
-    if [[ $prev == -* ]]; then
+    local j
+    if _glyphsmithwerk_cli_takes_value "$help" "$prev"; then
         local line
-        line=$(grep -E "^ *(-[A-Za-z0-9],)?${prev}( |$)" <<<"$help" | head -n 1)
-        if [[ -n $line && $line =~ ^\ *[^\ ]+\ +[A-Z] ]]; then
-            case $prev in
-                --face)
-                    # Face names hold blanks: each is put in quoted.
-                    local IFS=$'\n' face
-                    for face in $(compgen -W "$("$cli" faces 2>/dev/null)" -- "$cur"); do
-                        COMPREPLY+=("$(printf '%q' "$face")")
-                    done
-                    return ;;
-                --preset)
-                    local table="" j
-                    for ((j = 1; j < COMP_CWORD; j++)); do
-                        [[ ${COMP_WORDS[j]} == --table ]] && table=${COMP_WORDS[j + 1]}
-                    done
-                    COMPREPLY=($(compgen -W "$("$cli" presets $table 2>/dev/null | awk '{print $1}')" -- "$cur"))
-                    return ;;
-                --table) _glyphsmithwerk_cli_files "$cur" .ini; return ;;
-            esac
-            if [[ $line =~ \{([^}]*)\} ]]; then
-                COMPREPLY=($(compgen -W "${BASH_REMATCH[1]//,/ }" -- "$cur"))
-                return
-            fi
-            local form="" j
-            for ((j = 1; j < COMP_CWORD; j++)); do
-                [[ ${COMP_WORDS[j]} == --to ]] && form=${COMP_WORDS[j + 1]}
-            done
-            _glyphsmithwerk_cli_files "$cur" $(_glyphsmithwerk_cli_extensions "$cli" "$form")
+        line=$(_glyphsmithwerk_cli_option_line "$help" "$prev")
+        case $prev in
+            --face)
+                # Face names hold blanks: each is put in quoted.
+                local IFS=$'\n' face
+                for face in $(compgen -W "$("$cli" faces 2>/dev/null)" -- "$cur"); do
+                    COMPREPLY+=("$(printf '%q' "$face")")
+                done
+                return ;;
+            --preset)
+                local table=""
+                for ((j = 1; j < COMP_CWORD - 1; j++)); do
+                    [[ ${COMP_WORDS[j]} == --table ]] && table=${COMP_WORDS[j + 1]}
+                done
+                COMPREPLY=($(compgen -W "$("$cli" presets ${table:+"$table"} 2>/dev/null | awk '{print $1}')" -- "$cur"))
+                return ;;
+            --table)
+                _glyphsmithwerk_cli_files "$cur" .ini
+                return ;;
+        esac
+        if [[ $line =~ \{([^}]*)\} ]]; then
+            COMPREPLY=($(compgen -W "${BASH_REMATCH[1]//,/ }" -- "$cur"))
             return
         fi
+        # Any other value is a file: the output's form by --to.
+        local form=""
+        for ((j = 1; j < COMP_CWORD - 1; j++)); do
+            [[ ${COMP_WORDS[j]} == --to ]] && form=${COMP_WORDS[j + 1]}
+        done
+        _glyphsmithwerk_cli_files "$cur" $(_glyphsmithwerk_cli_extensions "$cli" "$form")
+        return
     fi
 
     if [[ $cur == -* ]]; then
@@ -102,22 +117,29 @@ _glyphsmithwerk_cli() {
         return
     fi
 
-    # A file operand: the forms --from names, else those of the font forms; a folder for DIR.
-    if grep -q '^ *DIR ' <<<"$help" && [[ $prev != "$command" ]] && [[ $prev != --* ]]; then
+    # An operand. The operands before this one: the first is read (--from names its
+    # form), a later one written (--to), or a folder (DIR).
+    local operands=0
+    for ((j = i + 1; j < COMP_CWORD; j++)); do
+        [[ ${COMP_WORDS[j]} == -* ]] && continue
+        _glyphsmithwerk_cli_takes_value "$help" "${COMP_WORDS[j - 1]}" || ((operands++))
+    done
+    case $command in
+        faces) return ;;
+        presets) _glyphsmithwerk_cli_files "$cur" .ini; return ;;
+    esac
+    if ((operands > 0)) && grep -q '^ *DIR ' <<<"$help"; then
         local IFS=$'\n'
         compopt -o filenames 2>/dev/null
         COMPREPLY=($(compgen -d -- "$cur"))
         return
     fi
-    local form="" j
-    for ((j = 1; j < COMP_CWORD; j++)); do
-        [[ ${COMP_WORDS[j]} == --from ]] && form=${COMP_WORDS[j + 1]}
+    local form="" flag=--from
+    ((operands > 0)) && flag=--to
+    for ((j = 1; j < COMP_CWORD - 1; j++)); do
+        [[ ${COMP_WORDS[j]} == "$flag" ]] && form=${COMP_WORDS[j + 1]}
     done
-    case $command in
-        presets) _glyphsmithwerk_cli_files "$cur" .ini ;;
-        faces) ;;
-        *) _glyphsmithwerk_cli_files "$cur" $(_glyphsmithwerk_cli_extensions "$cli" "$form") ;;
-    esac
+    _glyphsmithwerk_cli_files "$cur" $(_glyphsmithwerk_cli_extensions "$cli" "$form")
 }
 
 complete -F _glyphsmithwerk_cli glyphsmithwerk-cli
