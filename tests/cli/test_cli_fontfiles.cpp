@@ -209,6 +209,18 @@ TEST(Cli, HelpAndVersion) {
   R = Box.Run({"convert", "--help"});
   EXPECT_EQ(R.ExitCode, 0);
   EXPECT_NE(R.Out.find("IN"), std::string::npos) << R.Out;
+  // Ranges and defaults, and the form ids of the file-form list.
+  R = Box.Run({"generate", "--help"});
+  EXPECT_EQ(R.ExitCode, 0);
+  for (const char* Part : {"--size INT:INT in [1 - 100]", "(default 16)", "--to FORM:{mtf,bmp,txt}", "default off"})
+    EXPECT_NE(R.Out.find(Part), std::string::npos) << Part << "\n" << R.Out;
+  // The manual's source: the program's help and a section for every command.
+  R = Box.Run({"--help-all"});
+  EXPECT_EQ(R.ExitCode, 0);
+  for (const char* Part : {"Exit status:", "\nCommand info:\n", "\nCommand convert:\n", "\nCommand export-glyphs:\n",
+                           "\nCommand faces:\n", "\nCommand presets:\n", "\nCommand generate:\n", "\nCommand options:\n",
+                           "  --min-width INT:INT in [0 - 100]"})
+    EXPECT_NE(R.Out.find(Part), std::string::npos) << Part;
 }
 
 // Endless inputs and what is no file end the command at once with an error that names
