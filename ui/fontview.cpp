@@ -223,7 +223,11 @@ void TFontView::RefreshGlyph(int Index) {
   if (Index < 0 || Index >= FLaidOutCount || FPicture.isNull()) return;
   DrawGlyph(Index);
   if (Index == FSelected) DrawSelection();
-  update();
+  // Only the glyph and its marked frame are painted again.
+  const TCharRect& R = FCharRects[static_cast<size_t>(Index)];
+  const int Top = R.Top - 1 - ScrollPosition() - Rounded(FTopStrip * FRatio);
+  const QRectF Device(R.Left - 1, Top, R.Right - R.Left + 2, R.Bottom - R.Top + 2);
+  update(QRectF(Device.topLeft() / FRatio, Device.size() / FRatio).toAlignedRect());
 }
 
 int TFontView::CharIndexAt(int X, int V) const {

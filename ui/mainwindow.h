@@ -141,6 +141,7 @@ class TfrmMain : public QMainWindow, public IFontCreationHost, public IFontTools
   QWidget* tsTools = nullptr;
   TFontToolsPage* FToolsPage = nullptr;
   QSplitter* Splitter = nullptr;
+  QSplitter* ViewSplitter = nullptr;
   TFontView* FontView = nullptr;
   QLabel* StatusPanel0 = nullptr;
   QLabel* StatusPanel1 = nullptr;

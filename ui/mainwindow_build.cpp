@@ -133,10 +133,16 @@ void TfrmMain::CreateControls() {
   ToolsLayout->setContentsMargins(0, 0, 0, 0);
   ToolsLayout->addWidget(FToolsPage);
 
-  FontView = Make<TFontView>(Splitter, "FontView");
+  // The view shares its row with the glyph editor, which is hidden until it is used.
+  ViewSplitter = Make<QSplitter>(Splitter, "ViewSplitter");
+  ViewSplitter->setOrientation(Qt::Horizontal);
+  ViewSplitter->setChildrenCollapsible(false);
+  FontView = Make<TFontView>(ViewSplitter, "FontView");
   FontView->SetTopStrip(Splitter->handleWidth());
+  ViewSplitter->addWidget(FontView);
+  ViewSplitter->setStretchFactor(0, 1);
   Splitter->addWidget(pcMain);
-  Splitter->addWidget(FontView);
+  Splitter->addWidget(ViewSplitter);
   Splitter->setStretchFactor(0, 0);
   Splitter->setStretchFactor(1, 1);
   Splitter->setSizes({230, 250});

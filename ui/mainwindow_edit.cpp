@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QSplitter>
 #include <QTabWidget>
 
 #include "fileforms.h"
@@ -22,10 +23,12 @@ void TfrmMain::CreateEditor() {
   FEdits = std::make_unique<TGlyphEdits>(FFont);
   FEditorDock = new QDockWidget(QStringLiteral("Glyph Editor"), this);
   FEditorDock->setObjectName(QStringLiteral("GlyphEditorDock"));
-  FEditorDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  // Beside the view only, so the pages above keep their whole width.
+  FEditorDock->setFeatures(QDockWidget::DockWidgetClosable);
   FEditor = new TGlyphEditor(FFont, *FEdits, FEditorDock);
   FEditorDock->setWidget(FEditor);
-  addDockWidget(Qt::RightDockWidgetArea, FEditorDock);
+  ViewSplitter->addWidget(FEditorDock);
+  ViewSplitter->setStretchFactor(1, 0);
   // Hidden until a glyph is opened: the window starts as it always did.
   FEditorDock->hide();
   FEditor->OnEdited = [this](int Code, bool WidthChanged) { GlyphEdited(Code, WidthChanged); };
@@ -70,7 +73,12 @@ void TfrmMain::CreateEditor() {
 void TfrmMain::OpenGlyphEditor(int Code) {
   if (!FFont.GetGlyph(Code)) return;
   if (FontView->Selected() != Code) FontView->Select(Code);
-  FEditorDock->show();
+  if (FEditorDock->isHidden()) {
+    FEditorDock->show();
+    const int Total = ViewSplitter->width();
+    const int Editor = std::min(340, Total / 2);
+    ViewSplitter->setSizes({Total - Editor, Editor});
+  }
   FEditor->SetBaseline(GuessBaseline());
   FEditor->OpenGlyph(Code);
 }
@@ -112,7 +120,8 @@ void TfrmMain::RedoEdit() {
 
 void TfrmMain::UpdateCaption() {
   const QString Caption = QLatin1String(Title);
-  setWindowTitle(FEdits->Modified() ? Caption + QStringLiteral(" *") : Caption);
+  const QString Shown = FEdits->Modified() ? Caption + QStringLiteral(" *") : Caption;
+  if (windowTitle() != Shown) setWindowTitle(Shown);
 }
 
 bool TfrmMain::MayDiscardEdits(const QString& Doing) {
