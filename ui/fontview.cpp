@@ -17,6 +17,8 @@ QRgb ToRgb(const TPaletteEntry& Entry) { return qRgb(Entry.Red, Entry.Green, Ent
 // The mark around the selected glyph: a colour neither palette uses.
 const QRgb SelectionColour = qRgb(0, 120, 215);
 
+}  // namespace
+
 // Colour lookup for one palette; glyphs of a font share one palette, so the table is
 // rebuilt only when the palette object changes.
 class TColourTable {
@@ -37,6 +39,8 @@ class TColourTable {
   const TPalette* FSource = nullptr;
   std::array<QRgb, 256> FTable{};
 };
+
+namespace {
 
 TPaletteRef ViewPalette(TFontType Type) {
   return Type == TFontType::Color2 ? TMtkFont::CreatePalette2() : TMtkFont::CreatePalette4();
@@ -152,14 +156,15 @@ void TFontView::Render() {
   FPicture.fill(FBackground);
   if (!FFont) return;
   const int Top = ScrollPosition();
+  TColourTable Colours(ViewPalette(FType));
   for (int I = FirstVisible(); I < FLaidOutCount; ++I) {
     if (FCharRects[static_cast<size_t>(I)].Top - Top >= Height) break;
-    DrawGlyph(I);
+    DrawGlyph(I, Colours);
   }
   DrawSelection();
 }
 
-void TFontView::DrawGlyph(int Index) {
+void TFontView::DrawGlyph(int Index, TColourTable& Colours) {
   const TBitmap* Glyph = FFont ? FFont->GetGlyph(Index) : nullptr;
   if (!Glyph) return;
   const int Width = FPicture.width();
@@ -181,7 +186,6 @@ void TFontView::DrawGlyph(int Index) {
     Put(R.Left, PY, FFrame);
     Put(R.Right - 1, PY, FFrame);
   }
-  TColourTable Colours(ViewPalette(FType));
   const QRgb* Lut = Colours.For(Glyph->Palette());
   const int P = FPixel;
   const int GX = R.Left + 1;
@@ -221,7 +225,8 @@ void TFontView::DrawSelection() {
 
 void TFontView::RefreshGlyph(int Index) {
   if (Index < 0 || Index >= FLaidOutCount || FPicture.isNull()) return;
-  DrawGlyph(Index);
+  TColourTable Colours(ViewPalette(FType));
+  DrawGlyph(Index, Colours);
   if (Index == FSelected) DrawSelection();
   // Only the glyph and its marked frame are painted again.
   const TCharRect& R = FCharRects[static_cast<size_t>(Index)];

@@ -20,6 +20,8 @@ class QScrollBar;
 
 namespace gsw::ui {
 
+class TColourTable;
+
 // The frame around a glyph: its top-left pixel lies at (Left + 1, Top + 1); Right and
 // Bottom lie one pixel past the ring, so at zoom 1 the glyph is Right - Left - 2 wide.
 struct TCharRect {
@@ -119,7 +121,7 @@ class TFontView : public QWidget {
   void UpdateScrollBar();
   // Draws the visible part of the layout into the picture.
   void Render();
-  void DrawGlyph(int Index);
+  void DrawGlyph(int Index, TColourTable& Colours);
   void DrawSelection();
   int FirstVisible() const;
   int ViewportHeight() const;  // device pixels, TopStrip included

@@ -55,6 +55,8 @@ class TGlyphCanvas : public QWidget {
     setMinimumSize(160, 160);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A click brings the editor's keys into force.
+    setFocusPolicy(Qt::ClickFocus);
   }
 
   int Cell() const {
@@ -164,13 +166,7 @@ void TGlyphEditor::CreateControls() {
                                      : QStringLiteral("%1 (%2)").arg(Hint, Key.toString(QKeySequence::NativeText)));
     Button->setAccessibleName(Hint);
     Button->setFixedSize(28, 28);
-    if (!Key.isEmpty()) {
-      auto* Action = new QAction(this);
-      Action->setShortcut(Key);
-      Action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-      connect(Action, &QAction::triggered, Button, &QToolButton::click);
-      addAction(Action);
-    }
+    if (!Key.isEmpty()) AddKey(Key, Button);
     return Button;
   };
 
@@ -271,16 +267,32 @@ void TGlyphEditor::RebuildPalette() {
     Button->setAccessibleName(Name);
     FPaletteGroup->addButton(Button, Index);
     FPaletteBox->layout()->addWidget(Button);
-    auto* Action = new QAction(FPaletteBox);
-    Action->setShortcut(Key);
-    Action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(Action, &QAction::triggered, Button, &QToolButton::click);
-    addAction(Action);
-    FPaletteActions.push_back(Action);
+    FPaletteActions.push_back(AddKey(Key, Button));
     connect(Button, &QToolButton::clicked, this, [this, Index] { FIndex = Index; });
   }
   // The text index is what one paints with most.
   ChooseIndex(FEdits.Text());
+}
+
+QAction* TGlyphEditor::AddKey(const QKeySequence& Key, QAbstractButton* Button) {
+  auto* Action = new QAction(this);
+  Action->setShortcut(Key);
+  Action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  // A hidden editor edits nothing: its glyph is out of sight.
+  connect(Action, &QAction::triggered, Button, [this, Button] {
+    if (isVisible()) Button->click();
+  });
+  FKeyArea->addAction(Action);
+  return Action;
+}
+
+void TGlyphEditor::SetKeyArea(QWidget* Area) {
+  for (QAction* Action : FKeyArea->actions()) {
+    if (Action->parent() != this) continue;
+    FKeyArea->removeAction(Action);
+    Area->addAction(Action);
+  }
+  FKeyArea = Area;
 }
 
 void TGlyphEditor::OpenGlyph(int Code) {

@@ -10,6 +10,7 @@
 
 #include "glyphedit.h"
 
+class QAbstractButton;
 class QAction;
 class QButtonGroup;
 class QLabel;
@@ -51,6 +52,10 @@ class TGlyphEditor : public QWidget {
   // Device pixels per glyph pixel as last painted.
   int CellSize() const;
 
+  // The editor's keys work while the focus is anywhere in Area (the editor and the view
+  // beside it); by default only inside the editor.
+  void SetKeyArea(QWidget* Area);
+
   // After every edit: the glyph's code and whether its width changed.
   std::function<void(int, bool)> OnEdited;
 
@@ -60,6 +65,8 @@ class TGlyphEditor : public QWidget {
   void RebuildPalette();
   // A pointer press or drag on glyph pixel (X, Y); Right paints the background.
   void PaintPixel(int X, int Y, bool Right, bool Continue);
+  // A key for Button, in force while the editor shows.
+  QAction* AddKey(const QKeySequence& Key, QAbstractButton* Button);
 
   TMtkFont& FFont;
   TGlyphEdits& FEdits;
@@ -71,6 +78,7 @@ class TGlyphEditor : public QWidget {
   QToolButton* FFillButton = nullptr;
   std::vector<QToolButton*> FCommandButtons;
   std::vector<QAction*> FPaletteActions;
+  QWidget* FKeyArea = this;
   std::vector<uint8_t> FPaletteIndexes;
   int FCode = -1;
   int FBaseline = -1;

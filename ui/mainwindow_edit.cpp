@@ -29,6 +29,8 @@ void TfrmMain::CreateEditor() {
   FEditorDock->setWidget(FEditor);
   ViewSplitter->addWidget(FEditorDock);
   ViewSplitter->setStretchFactor(1, 0);
+  // Its keys work from the view too, where the arrows choose the glyph.
+  FEditor->SetKeyArea(ViewSplitter);
   // Hidden until a glyph is opened: the window starts as it always did.
   FEditorDock->hide();
   FEditor->OnEdited = [this](int Code, bool WidthChanged) { GlyphEdited(Code, WidthChanged); };

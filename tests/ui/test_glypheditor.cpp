@@ -358,8 +358,27 @@ class TestGlyphEditor : public QObject {
       QVERIFY2(B->toolTip().contains(QLatin1Char('(')) && B->toolTip().endsWith(QLatin1Char(')')), Name);
     }
 
-    // Left paints the chosen index, right the background; fill takes the area.
+    // The editor's keys work from the view beside it; a hidden editor edits nothing.
     const TBitmap& A = *W->CurrentFont().GetGlyph(0x41);
+    View(*W)->setFocus();
+    Key(Qt::Key_3);
+    QCOMPARE(E->ChosenIndex(), uint8_t{2});
+    Key(Qt::Key_F);
+    QCOMPARE(E->Tool(), TGlyphEditor::TTool::Fill);
+    Key(Qt::Key_P);
+    QCOMPARE(E->Tool(), TGlyphEditor::TTool::Pencil);
+    const TBitmap Before = A;
+    Key(Qt::Key_Right, Qt::AltModifier);
+    QVERIFY(!A.SamePixels(Before));
+    Shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY(A.SamePixels(Before));
+    Dock()->hide();
+    Key(Qt::Key_Delete);
+    QVERIFY(A.SamePixels(Before));
+    QVERIFY(!W->Edits().CanUndo());
+    W->OpenGlyphEditor(0x41);
+
+    // Left paints the chosen index, right the background; fill takes the area.
     E->ChooseIndex(2);
     Click(0, 0);
     QCOMPARE(A.Pixel(0, 0), uint8_t{2});

@@ -43,6 +43,13 @@ class TestViewScale : public QObject {
       View.SetZoom(C.Zoom);
       View.LayOut(Font, Font.Count() - 1, TFontType::Color4, View.width(), 400);
       QCOMPARE(View.PixelSize(), C.Pixel);
+      // The pointer finds each glyph where it is drawn.
+      for (const int Index : {0, 1, 5, 29}) {
+        if (View.CharRect(Index).Top - View.ScrollPosition() > 200) continue;
+        const QPoint At = View.WidgetPointInside(Index);
+        const QPoint Layout = View.LayoutPoint(At.x(), At.y() + View.TopStrip());
+        QCOMPARE(View.CharIndexAt(Layout.x(), Layout.y()), Index);
+      }
       const QImage Shown = View.grab().toImage();
       QCOMPARE(Shown.devicePixelRatio(), 1.5);
       const int Strip = 3;  // the 2-pixel strip above the widget, in device pixels
