@@ -71,6 +71,8 @@ void TfrmMain::DrawFontView() {
     const int ScreenHeight = Screen ? Screen->geometry().height() : 1080;
     FontView->LayOut(FFont, FTable.LastCharIndex, FontType(), FontView->width(), ScreenHeight);
     FViewChanged = false;
+    // The selected glyph may have changed with the font.
+    ShowSelected(FontView->Selected());
   }
   FontView->update();
 }

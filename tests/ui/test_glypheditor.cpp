@@ -10,6 +10,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -241,6 +242,44 @@ class TestGlyphEditor : public QObject {
     QCOMPARE(W->CurrentFont().Count(), 0x7F);  // the generated font stays
   }
 
+  // The program itself takes the file from its command line (its start check quits once
+  // the start-up is done and tells what it shows).
+  void TheProgramOpensTheFileItIsGiven() {
+    const QString Small = Dir.filePath(QStringLiteral("ten.mtf"));
+    WriteBigFont(Small, 10);
+    const QString Bad = Dir.filePath(QStringLiteral("broken.mtf"));
+    QFile File(Bad);
+    QVERIFY(File.open(QIODevice::WriteOnly));
+    File.write("FON");
+    File.close();
+    struct TCase {
+      QString Argument;
+      int ExitCode;
+      const char* Out;  // what the start check prints
+      const char* Err;
+    };
+    const TCase Cases[] = {
+        {Small, 0, ", 10 glyphs", ""},
+        // The usual message, and the normal start: the generated font.
+        {Bad, 1, " glyphs", "Not a Mediatek FON file."},
+    };
+    for (const TCase& C : Cases) {
+      QProcess Program;
+      QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+      Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+      Env.insert(QStringLiteral("GSW_QUIT_AFTER_START"), QStringLiteral("1"));
+      Program.setProcessEnvironment(Env);
+      Program.start(QStringLiteral(GSW_PROGRAM), {C.Argument});
+      QVERIFY(Program.waitForFinished(60000));
+      const QString Out = QString::fromUtf8(Program.readAllStandardOutput());
+      const QString Err = QString::fromUtf8(Program.readAllStandardError());
+      QCOMPARE(Program.exitCode(), C.ExitCode);
+      QVERIFY2(Out.trimmed().endsWith(QLatin1String(C.Out)), qPrintable(Out));
+      QVERIFY2(Err.contains(QLatin1String(C.Err)), qPrintable(Err));
+      if (C.ExitCode != 0) QVERIFY2(!Out.contains(QStringLiteral(", 0 glyphs")), qPrintable(Out));
+    }
+  }
+
   void ArrowKeysMoveTheSelection() {
     Open(QString(), true);
     TFontView* V = View(*W);
@@ -446,7 +485,7 @@ class TestGlyphEditor : public QObject {
     // Closing, declined, then agreed.
     EditOnePixel(0x41);
     Dlg->ConfirmAnswer = false;
-    QVERIFY(!W->close());
+    Shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     QVERIFY(W->isVisible());
     QVERIFY(Dlg->Questions.last().startsWith(QStringLiteral("1 glyph of the font was edited")));
     Dlg->ConfirmAnswer = true;
