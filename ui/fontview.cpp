@@ -1,5 +1,6 @@
 #include "fontview.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,6 +61,8 @@ TFontView::TFontView(QWidget* Parent) : QWidget(Parent), FCharRects(MaxGlyphs) {
   connect(FScrollBar, &QScrollBar::valueChanged, this, [this] {
     Render();
     update();
+    // Another glyph now lies under a pointer that stood still.
+    if (underMouse() && OnMouseMove) OnMouseMove(mapFromGlobal(QCursor::pos()));
   });
 }
 
