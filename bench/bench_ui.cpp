@@ -12,6 +12,7 @@
 #include "facecombobox.h"
 #include "fontgenerator.h"
 #include "fontview.h"
+#include "glypheditor.h"
 #include "mainwindow.h"
 #include "windowparts.h"
 
@@ -123,6 +124,71 @@ void BM_CharIndexAtLastOf13104(benchmark::State& State) {
   for (auto _ : State) benchmark::DoNotOptimize(View.CharIndexAt(Last.Left + 1, Last.Top + 1));
 }
 BENCHMARK(BM_CharIndexAtLastOf13104)->Unit(benchmark::kMicrosecond);
+
+// The 20,932 glyphs of a CJK preset, 16 x 16 in two colours, in the shown window.
+std::unique_ptr<TfrmMain> CjkWindow() {
+  auto Window = std::make_unique<TfrmMain>(std::make_unique<TSilentDialogs>());
+  Window->SetStartupTableFiles({});
+  Window->show();
+  QCoreApplication::processEvents();
+  TMtkFont& Font = Window->CurrentFont();
+  Font.Clear();
+  Font.BitsPerPixel = 1;
+  Font.Height = 16;
+  for (int I = 0; I < 20932; ++I) {
+    TBitmap Glyph = NewGlyphBitmap(16, 16, TFontType::Color2);
+    Glyph.FillRect(2 + I % 5, 3, 12, 4 + I % 9, 1);
+    Font.AddGlyph(Glyph, 0);
+  }
+  Window->FontReplaced();
+  return Window;
+}
+
+// One notch of the wheel, drawn: the new part of the picture and the repaint.
+void BM_ScrollStep20932(benchmark::State& State) {
+  auto Window = CjkWindow();
+  TFontView* V = View(*Window);
+  int Direction = 1;
+  for (auto _ : State) {
+    if (V->ScrollPosition() >= V->ScrollMaximum()) Direction = -1;
+    if (V->ScrollPosition() <= 0) Direction = 1;
+    V->ScrollSteps(3 * Direction);
+    V->repaint();
+  }
+  State.counters["maximum"] = V->ScrollMaximum();
+}
+BENCHMARK(BM_ScrollStep20932)->Unit(benchmark::kMillisecond);
+
+// From 1x to 8x and back, one step a time: a new layout of every glyph and the picture.
+void BM_ZoomChange20932(benchmark::State& State) {
+  auto Window = CjkWindow();
+  TFontView* V = View(*Window);
+  V->Select(10000);
+  int Direction = 1;
+  for (auto _ : State) {
+    if (V->Zoom() == TFontView::MaxZoom) Direction = -1;
+    if (V->Zoom() == TFontView::MinZoom) Direction = 1;
+    V->SetZoom(V->Zoom() + Direction);
+    V->repaint();
+  }
+}
+BENCHMARK(BM_ZoomChange20932)->Unit(benchmark::kMillisecond);
+
+// One pixel painted in the editor: the model's step, the editor, the view and the caption.
+void BM_PaintPixelInEditor(benchmark::State& State) {
+  auto Window = CjkWindow();
+  Window->OpenGlyphEditor(20931);
+  QCoreApplication::processEvents();
+  auto* Editor = Window->findChild<TGlyphEditor*>(QStringLiteral("GlyphEditor"));
+  uint8_t Index = 1;
+  for (auto _ : State) {
+    Index = static_cast<uint8_t>(1 - Index);
+    Editor->Run([Index](TGlyphEdits& E, int Code) { return E.Pencil(Code, 0, 0, Index); });
+    // The paints the edit asked for: the editor and the glyph's place in the view.
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_PaintPixelInEditor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -41,6 +41,17 @@ class IDialogs {
   virtual void ShowMessage(const QString& Text) = 0;
   // A modal message with the information icon: what a command that worked did.
   virtual void ShowInformation(const QString& Text) = 0;
+  // A line of text the user types, or empty when cancelled.
+  virtual QString AskText(const QString& Title, const QString& Label) {
+    (void)Title;
+    (void)Label;
+    return {};
+  }
+  // A question that may cost the user work: true only when the user agrees to go on.
+  virtual bool Confirm(const QString& Text) {
+    (void)Text;
+    return false;
+  }
 };
 
 }  // namespace gsw::ui

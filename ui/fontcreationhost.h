@@ -47,6 +47,8 @@ class IFontCreationHost {
 
   // Runs a control's handler: a failure shows its message and the window carries on.
   virtual void RunCommand(const std::function<void()>& Body) = 0;
+  // The whole font was written to a file.
+  virtual void FontSaved() {}
 };
 
 }  // namespace gsw::ui

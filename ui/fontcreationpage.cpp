@@ -372,6 +372,7 @@ void TFontCreationPage::btnSaveFonClick() {
         TBusyCursor Busy;
         const TByteArray Block = SaveOptions ? BuildOptionsBlock(Options) : TByteArray{};
         MediatekForm().WriteFile(Font, ToFileName(File), {CreatorTag, Block});
+        FHost.FontSaved();
       }
     }
   }

@@ -19,6 +19,10 @@ class IFontToolsHost {
   // Brings the Font Tools page to the front: an opened font belongs there, and leaving
   // the page applies the preset again.
   virtual void ShowToolsPage() = 0;
+  // Asked before a file replaces the font: false keeps the font (unsaved edits).
+  virtual bool MayReplaceFont() { return true; }
+  // The whole font was written to a file.
+  virtual void FontSaved() {}
 
   // Conditions and palette of the sample text.
   virtual bool PaintEnabled() const = 0;

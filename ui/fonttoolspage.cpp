@@ -276,6 +276,7 @@ void TFontToolsPage::btnSaveTXTClick() {
 // --- opening and saving ---
 
 void TFontToolsPage::OpenWith(const TFontFileForm& Form, const QString& FileName) {
+  if (!Host.MayReplaceFont()) return;
   RunOpen(FileName, [&](TMtkFont& Font) { Form.ReadFile(Font, ToFileName(FileName)); });
 }
 
@@ -283,7 +284,8 @@ void TFontToolsPage::SaveWith(const TFontFileForm& Form, const TFileRequest& Req
   if (!CheckHasGlyphs()) return;
   const QString FileName = Host.Dialogs().SaveFile(Request, QString(), nullptr);
   if (FileName.isEmpty()) return;
-  RunOperation(FileName, [&](TMtkFont& Font) { Form.WriteFile(Font, ToFileName(FileName), Extras); });
+  if (RunOperation(FileName, [&](TMtkFont& Font) { Form.WriteFile(Font, ToFileName(FileName), Extras); }))
+    Host.FontSaved();
 }
 
 void TFontToolsPage::OpenDroppedFile(const QString& FileName) {

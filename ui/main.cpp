@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
     auto CheckDialogs = StartCheck ? std::make_unique<TStartCheckDialogs>() : nullptr;
     const TStartCheckDialogs* Check = CheckDialogs.get();
     gsw::ui::TfrmMain Window(std::move(CheckDialogs));
+    // "glyphsmithwerk FILE" opens FILE once the window has started.
+    const QStringList Arguments = QApplication::arguments();
+    if (Arguments.size() > 1) Window.SetStartupFile(Arguments.at(1));
     Window.show();
     if (!StartCheck) return QApplication::exec();
     // Queued after the start-up, which the window queues when it is first shown.

@@ -35,9 +35,10 @@ void TfrmMain::FormShow() {
   for (const QString& File : FStartupTableFiles) {
     if (QFileInfo(File).isFile()) {
       tsCreation->LoadConversionTable(File);
-      return;
+      break;
     }
   }
+  OpenStartupFile();
 }
 
 void TfrmMain::FormPaint() {
@@ -70,6 +71,8 @@ void TfrmMain::DrawFontView() {
     const int ScreenHeight = Screen ? Screen->geometry().height() : 1080;
     FontView->LayOut(FFont, FTable.LastCharIndex, FontType(), FontView->width(), ScreenHeight);
     FViewChanged = false;
+    // The selected glyph may have changed with the font.
+    ShowSelected(FontView->Selected());
   }
   FontView->update();
 }
@@ -84,6 +87,11 @@ void TfrmMain::SetFontChanged(bool Changed) {
 void TfrmMain::GenerateFont() {
   const TGenerationOptions Options = tsCreation->GatherOptions();
   if (!FFontChanged || FGenerationFailed) return;
+  // Declined: the edited font stays until the next change of an input asks again.
+  if (!MayDiscardEdits(QStringLiteral("generate the font again"))) {
+    FGenerationFailed = true;
+    return;
+  }
 
   ++FGenerationRuns;
   TBusyCursor Busy;
@@ -108,6 +116,7 @@ void TfrmMain::GenerateFont() {
   } catch (...) {
     TakeStatistics();
     FGenerationFailed = true;
+    FontRebuilt();
     EndRun();
     throw;
   }
@@ -118,6 +127,7 @@ void TfrmMain::GenerateFont() {
   FPaintEnabled = true;
   FFontChanged = false;
   FViewChanged = true;
+  FontRebuilt();
   EndRun();
 }
 
@@ -135,6 +145,10 @@ void TfrmMain::FontReplaced() {
   FTable.LastCharIndex = FFont.Count() - 1;
   std::fill(FTable.CharToUnicode.begin(), FTable.CharToUnicode.end(), uint16_t{0});
   FViewChanged = true;
+  FontRebuilt();
+  // Another font: its first glyphs come into view.
+  FontView->Select(-1);
+  FontView->ScrollTo(0);
   DrawFontView();
 }
 
@@ -163,7 +177,8 @@ void TfrmMain::RunCommand(const std::function<void()>& Body) {
 int TfrmMain::CharIndexAt(int X, int Y) const {
   const int ViewTop = pcMain->mapTo(this, QPoint(0, 0)).y() + pcMain->height();
   const int ViewLeft = FontView->mapTo(this, QPoint(0, 0)).x();
-  return FontView->CharIndexAt(X - ViewLeft, Y - ViewTop);
+  const QPoint P = FontView->LayoutPoint(X - ViewLeft, Y - ViewTop);
+  return FontView->CharIndexAt(P.x(), P.y());
 }
 
 void TfrmMain::FormMouseMove(int X, int Y) {
@@ -173,9 +188,63 @@ void TfrmMain::FormMouseMove(int X, int Y) {
     return;
   }
   const int U = FTable.CharToUnicode[static_cast<size_t>(I)];
-  const TCharRect& R = FontView->CharRect(I);
+  const TBitmap* Glyph = FFont.GetGlyph(I);
   StatusPanel1->setText(QString::asprintf("Character = %d (0x%.4X), Unicode = %d (0x%.4X), Width = %d", I, I, U,
-                                          U, R.Right - R.Left - 2));
+                                          U, Glyph ? Glyph->Width() : 0));
+}
+
+void TfrmMain::ShowSelected(int I) {
+  const TBitmap* Glyph = FFont.GetGlyph(I);
+  if (!Glyph) {
+    StatusPanel2->clear();
+    return;
+  }
+  const int U = FTable.CharToUnicode[static_cast<size_t>(I)];
+  // A control character or none at all is not shown as one.
+  const QString Char = U >= 0x20 && U != 0x7F && !(U >= 0x80 && U < 0xA0) ? QString(QChar(U)) : QString();
+  StatusPanel2->setText(QString::asprintf("Selected: Character = %d (0x%.4X), Unicode = %d (0x%.4X) ", I, I, U, U) +
+                        (Char.isEmpty() ? QString() : QStringLiteral("\"%1\", ").arg(Char)) +
+                        QStringLiteral("Width = %1").arg(Glyph->Width()));
+}
+
+int TfrmMain::GlyphOfText(const QString& Typed) const {
+  const QString Text = Typed.trimmed();
+  if (Text.isEmpty()) return -1;
+  auto ByUnicode = [this](uint32_t U) {
+    if (U == 0 || U > 0xFFFF) return -1;
+    const int Count = std::min(FFont.Count(), static_cast<int>(FTable.CharToUnicode.size()));
+    for (int I = 0; I < Count; ++I)
+      if (FTable.CharToUnicode[static_cast<size_t>(I)] == U) return I;
+    return -1;
+  };
+  bool Ok = false;
+  int Code = -1;
+  if (Text.startsWith(QLatin1String("U+"), Qt::CaseInsensitive)) {
+    const uint U = Text.mid(2).toUInt(&Ok, 16);
+    return Ok ? ByUnicode(U) : -1;
+  }
+  if (Text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+    Code = Text.mid(2).toInt(&Ok, 16);
+  } else {
+    Code = Text.toInt(&Ok, 10);
+  }
+  if (Ok) return Code >= 0 && Code < FFont.Count() ? Code : -1;
+  // One character (a surrogate pair counts as one).
+  const QList<uint> Points = Text.toUcs4();
+  return Points.size() == 1 ? ByUnicode(Points.front()) : -1;
+}
+
+void TfrmMain::GoToGlyph() {
+  const QString Text =
+      FDialogs->AskText(QStringLiteral("Go to"), QStringLiteral("Code (65, 0x41), Unicode value (U+0041) or character:"));
+  if (Text.isEmpty()) return;
+  const int Index = GlyphOfText(Text);
+  if (Index < 0 || Index >= FontView->LaidOutCount()) {
+    FDialogs->ShowMessage(QStringLiteral("The font has no glyph for \"%1\".").arg(Text));
+    return;
+  }
+  FontView->Select(Index);
+  FontView->setFocus();
 }
 
 }  // namespace gsw::ui

@@ -14,9 +14,11 @@
 #include "fontcreationhost.h"
 #include "fontgenerator.h"
 #include "fonttoolshost.h"
+#include "glyphedit.h"
 #include "gswconfig.h"
 #include "mtkfont.h"
 
+class QDockWidget;
 class QLabel;
 class QSplitter;
 class QTabWidget;
@@ -26,6 +28,7 @@ namespace gsw::ui {
 class TFontCreationPage;
 class TFontToolsPage;
 class TFontView;
+class TGlyphEditor;
 
 class TfrmMain : public QMainWindow, public IFontCreationHost, public IFontToolsHost {
   Q_OBJECT
@@ -63,6 +66,8 @@ class TfrmMain : public QMainWindow, public IFontCreationHost, public IFontTools
   void RunCommand(const std::function<void()>& Body) override;
   void FontReplaced() override;
   void ShowToolsPage() override;
+  bool MayReplaceFont() override;
+  void FontSaved() override;
   bool PaintEnabled() const override { return FPaintEnabled; }
   int LastCharIndex() const override { return FTable.LastCharIndex; }
   bool PresetSelected() const override;
@@ -74,8 +79,27 @@ class TfrmMain : public QMainWindow, public IFontCreationHost, public IFontTools
   // Generation runs started so far (a change should cost one).
   int GenerationRuns() const { return FGenerationRuns; }
 
+  // --- finding glyphs ---
+  // The glyph that Text names: a code (decimal or 0x...), a Unicode value (U+...) through
+  // the preset's table, or one character through the same table; -1 when none.
+  int GlyphOfText(const QString& Text) const;
+  // Asks for a code, value or character, then shows and selects its glyph.
+  void GoToGlyph();
+
+  // --- editing glyphs ---
+  // A file opened at start, on the Font Tools page, after the start-up table.
+  void SetStartupFile(const QString& File) { FStartupFile = File; }
+  // Shows glyph Code in the editor beside the view.
+  void OpenGlyphEditor(int Code);
+  TGlyphEdits& Edits() { return *FEdits; }
+  void UndoEdit();
+  void RedoEdit();
+  // Ctrl+O: a font file in any form the program reads.
+  void OpenAnyFont();
+
  protected:
   void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
 
  private:
   // Building, in mainwindow_build.cpp.
@@ -87,6 +111,20 @@ class TfrmMain : public QMainWindow, public IFontCreationHost, public IFontTools
   int CharIndexAt(int X, int Y) const;
   // Shows that glyph's code, Unicode value and width in the status bar.
   void FormMouseMove(int X, int Y);
+  // The same for the selected glyph, with its character, in a panel of its own.
+  void ShowSelected(int Index);
+  void CreateActions();
+  void CreateEditor();
+  // After an edit, an undo or a redo of glyph Code: view, sample text, caption.
+  void GlyphEdited(int Code, bool WidthChanged);
+  void UpdateCaption();
+  // True when there are no unsaved edits, or the user agrees to lose them to Doing.
+  bool MayDiscardEdits(const QString& Doing);
+  // The row below which a glyph's text stands, as well as the font tells it.
+  int GuessBaseline() const;
+  void OpenStartupFile();
+  // The font's glyphs were replaced (generated, opened): the edits are gone.
+  void FontRebuilt();
   // Loads the first start-up table that exists.
   void FormShow();
   // The view's width changed: lay it out again.
@@ -103,14 +141,20 @@ class TfrmMain : public QMainWindow, public IFontCreationHost, public IFontTools
   QWidget* tsTools = nullptr;
   TFontToolsPage* FToolsPage = nullptr;
   QSplitter* Splitter = nullptr;
+  QSplitter* ViewSplitter = nullptr;
   TFontView* FontView = nullptr;
   QLabel* StatusPanel0 = nullptr;
   QLabel* StatusPanel1 = nullptr;
+  QLabel* StatusPanel2 = nullptr;
+  QDockWidget* FEditorDock = nullptr;
+  TGlyphEditor* FEditor = nullptr;
 
   TMtkFont FFont;
   TConversionTable FTable;
   TRunStatistics FLastRun;
   QStringList FStartupTableFiles;
+  QString FStartupFile;
+  std::unique_ptr<TGlyphEdits> FEdits;
   bool FViewChanged = true;
   bool FFontChanged = true;
   bool FPaintEnabled = true;

@@ -1,7 +1,9 @@
 // The window builds itself in named steps: create the controls and the pages, connect
 // them, then show the pages' start values.
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -78,6 +80,7 @@ TfrmMain::TfrmMain(std::unique_ptr<IDialogs> Dialogs, QWidget* Parent)
 
   CreateControls();
   ConnectControls();
+  CreateEditor();
 
   // The same places as the CLI, the table beside the program under the program's name.
   const QString Program = QCoreApplication::applicationFilePath();
@@ -100,6 +103,9 @@ TfrmMain::~TfrmMain() {
   FontView->OnResize = {};
   FontView->OnPaint = {};
   FontView->OnMouseMove = {};
+  FontView->OnSelect = {};
+  FontView->OnOpenGlyph = {};
+  delete FEditorDock;
   delete Splitter;
 }
 
@@ -127,10 +133,16 @@ void TfrmMain::CreateControls() {
   ToolsLayout->setContentsMargins(0, 0, 0, 0);
   ToolsLayout->addWidget(FToolsPage);
 
-  FontView = Make<TFontView>(Splitter, "FontView");
+  // The view shares its row with the glyph editor, which is hidden until it is used.
+  ViewSplitter = Make<QSplitter>(Splitter, "ViewSplitter");
+  ViewSplitter->setOrientation(Qt::Horizontal);
+  ViewSplitter->setChildrenCollapsible(false);
+  FontView = Make<TFontView>(ViewSplitter, "FontView");
   FontView->SetTopStrip(Splitter->handleWidth());
+  ViewSplitter->addWidget(FontView);
+  ViewSplitter->setStretchFactor(0, 1);
   Splitter->addWidget(pcMain);
-  Splitter->addWidget(FontView);
+  Splitter->addWidget(ViewSplitter);
   Splitter->setStretchFactor(0, 0);
   Splitter->setStretchFactor(1, 1);
   Splitter->setSizes({230, 250});
@@ -142,6 +154,8 @@ void TfrmMain::CreateControls() {
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   statusBar()->addWidget(StatusPanel0);
   statusBar()->addWidget(StatusPanel1, 1);
+  StatusPanel2 = Make<QLabel>(nullptr, "StatusPanel2");
+  statusBar()->addPermanentWidget(StatusPanel2);
 }
 
 void TfrmMain::ConnectControls() {
@@ -149,6 +163,12 @@ void TfrmMain::ConnectControls() {
   connect(Splitter, &QSplitter::splitterMoved, this, [this] { RunCommand([this] { FormResize(); }); });
 
   FontView->OnResize = [this] { RunCommand([this] { FormResize(); }); };
+  FontView->OnSelect = [this](int Index) {
+    ShowSelected(Index);
+    // The open editor follows the selection.
+    if (FEditorDock && FEditorDock->isVisible() && Index >= 0) OpenGlyphEditor(Index);
+  };
+  CreateActions();
   FontView->OnMouseMove = [this](QPoint At) {
     const QPoint P = FontView->mapTo(this, At);
     FormMouseMove(P.x(), P.y());
@@ -168,6 +188,35 @@ void TfrmMain::ConnectControls() {
         },
         Qt::QueuedConnection);
   };
+}
+
+void TfrmMain::CreateActions() {
+  struct TKeyAction {
+    const char* Name;
+    const char* Text;
+    QKeySequence Key;
+    std::function<void()> Run;
+  };
+  const TKeyAction Actions[] = {
+      {"actGoTo", "Go to...", QKeySequence(Qt::CTRL | Qt::Key_G), [this] { GoToGlyph(); }},
+      {"actZoomIn", "Zoom in", QKeySequence(QKeySequence::ZoomIn), [this] { FontView->SetZoom(FontView->Zoom() + 1); }},
+      {"actZoomOut", "Zoom out", QKeySequence(QKeySequence::ZoomOut),
+       [this] { FontView->SetZoom(FontView->Zoom() - 1); }},
+  };
+  for (const TKeyAction& A : Actions) {
+    auto* Action = new QAction(QLatin1String(A.Text), this);
+    Action->setObjectName(QLatin1String(A.Name));
+    Action->setShortcut(A.Key);
+    Action->setShortcutContext(Qt::WindowShortcut);
+    const std::function<void()> Run = A.Run;
+    connect(Action, &QAction::triggered, this, [this, Run] { RunCommand(Run); });
+    addAction(Action);
+  }
+  // Ctrl+= zooms in too, where plus needs the shift key.
+  auto* Equal = new QAction(this);
+  Equal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal));
+  connect(Equal, &QAction::triggered, this, [this] { FontView->SetZoom(FontView->Zoom() + 1); });
+  addAction(Equal);
 }
 
 void TfrmMain::CenterOnScreen() {

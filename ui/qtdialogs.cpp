@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <cstdlib>
 
@@ -149,6 +150,16 @@ void TQtDialogs::ShowMessage(const QString& Text) {
 void TQtDialogs::ShowInformation(const QString& Text) {
   QMessageBox Box(QMessageBox::Information, MessageTitle(), Text, QMessageBox::Ok, FParent);
   Box.exec();
+}
+
+QString TQtDialogs::AskText(const QString& Title, const QString& Label) {
+  return QInputDialog::getText(FParent, Title, Label).trimmed();
+}
+
+bool TQtDialogs::Confirm(const QString& Text) {
+  QMessageBox Box(QMessageBox::Question, MessageTitle(), Text, QMessageBox::Discard | QMessageBox::Cancel, FParent);
+  Box.setDefaultButton(QMessageBox::Cancel);
+  return Box.exec() == QMessageBox::Discard;
 }
 
 }  // namespace gsw::ui

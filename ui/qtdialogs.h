@@ -32,6 +32,8 @@ class TQtDialogs : public IDialogs {
   QString ChooseFolder(const QString& Title) override;
   void ShowMessage(const QString& Text) override;
   void ShowInformation(const QString& Text) override;
+  QString AskText(const QString& Title, const QString& Label) override;
+  bool Confirm(const QString& Text) override;
 
  private:
   // The window's own title: Qt would otherwise put the application's name in.

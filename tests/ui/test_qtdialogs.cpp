@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -599,6 +600,63 @@ class TestQtDialogs : public QObject {
       QCOMPARE(Title, QLatin1String(TfrmMain::Title));
       QCOMPARE(Icon, C.Icon);
     }
+  }
+
+  // Unsaved edits: closing the window asks in Qt's own question box, which names how
+  // many glyphs were edited; Cancel keeps the window, Discard closes it.
+  void UnsavedEditsAskInAMessageBox() {
+    auto W = std::make_unique<TfrmMain>();
+    W->show();
+    QVERIFY(QTest::qWaitForWindowExposed(W.get()));
+    TMtkFont& Font = W->CurrentFont();
+    Font.Clear();
+    Font.Compression = 1;
+    Font.BitsPerPixel = 2;
+    Font.VariableWidth = true;
+    Font.Height = 4;
+    for (int I = 0; I < 3; ++I) Font.AddGlyph(NewGlyphBitmap(3, 4, TFontType::Color4), 1);
+    W->FontReplaced();
+    QVERIFY(W->Edits().Pencil(0, 0, 0, 2));
+    QVERIFY(W->Edits().Pencil(2, 1, 1, 2));
+    struct TCase {
+      QMessageBox::StandardButton Button;
+      bool Closed;
+    };
+    for (const TCase C : {TCase{QMessageBox::Cancel, false}, TCase{QMessageBox::Discard, true}}) {
+      QString Text;
+      QMessageBox::Icon Icon = QMessageBox::NoIcon;
+      TAnswer<QMessageBox> Answer([&](QMessageBox* Box) {
+        Text = Box->text();
+        Icon = Box->icon();
+        Box->button(C.Button)->click();
+      });
+      QCOMPARE(W->close(), C.Closed);
+      QVERIFY(Answer.Answered);
+      QCOMPARE(Icon, QMessageBox::Question);
+      QVERIFY2(Text.startsWith(QStringLiteral("2 glyphs of the font were edited and not saved.")), qPrintable(Text));
+    }
+  }
+
+  // "Go to" asks in Qt's input dialog.
+  void GoToAsksInAnInputDialog() {
+    auto W = std::make_unique<TfrmMain>();
+    W->show();
+    QVERIFY(QTest::qWaitForWindowExposed(W.get()));
+    TMtkFont& Font = W->CurrentFont();
+    Font.Clear();
+    Font.Compression = 1;
+    Font.BitsPerPixel = 2;
+    Font.VariableWidth = true;
+    Font.Height = 4;
+    for (int I = 0; I < 40; ++I) Font.AddGlyph(NewGlyphBitmap(3, 4, TFontType::Color4), 1);
+    W->FontReplaced();
+    TAnswer<QInputDialog> Answer([](QInputDialog* Box) {
+      Box->setTextValue(QStringLiteral("0x21"));
+      Box->accept();
+    });
+    W->GoToGlyph();
+    QVERIFY(Answer.Answered);
+    QCOMPARE(View(*W)->Selected(), 0x21);
   }
 };
 

@@ -27,7 +27,7 @@ inline QWidget* ToolsTab(const TfrmMain& W) { return Part<QWidget>(W, "tsTools")
 inline QSplitter* Splitter(const TfrmMain& W) { return Part<QSplitter>(W, "Splitter"); }
 inline TFontView* View(const TfrmMain& W) { return Part<TFontView>(W, "FontView"); }
 inline QLabel* StatusPanel(const TfrmMain& W, int Panel) {
-  return Part<QLabel>(W, Panel == 0 ? "StatusPanel0" : "StatusPanel1");
+  return Part<QLabel>(W, Panel == 0 ? "StatusPanel0" : Panel == 1 ? "StatusPanel1" : "StatusPanel2");
 }
 
 // Moves the pointer over the font view at window point At, as the mouse does, and returns
@@ -50,8 +50,7 @@ inline int GlyphAt(const TfrmMain& W, QPoint At) {
 // The window point inside the frame of glyph Index, one pixel in from its top-left corner.
 inline QPoint InsideGlyph(const TfrmMain& W, int Index) {
   const TFontView* V = View(W);
-  const TCharRect& R = V->CharRect(Index);
-  return V->mapTo(&W, QPoint(R.Left + 1, R.Top + 1 - V->TopStrip()));
+  return V->mapTo(&W, V->WidgetPointInside(Index));
 }
 
 }  // namespace gsw::ui::test
