@@ -86,7 +86,7 @@ TFileRequest RequestFor(const char* Title, const TFontFileForm& Form, bool Savin
           QString::fromStdString(Ext)};
 }
 
-// "Mediatek fonts (.mtf, .bin), glyph strip bitmaps (.bmp) and Pixtext files (.txt)".
+// "Mediatek fonts (.mtf, .bin), glyph strip bitmaps (.bmp), Pixtext files (.txt) and BDF fonts (.bdf)".
 QString ReadableForms() {
   QStringList Forms;
   for (const TFontFileForm* Form : FontFileForms()) {
@@ -127,6 +127,8 @@ void TFontToolsPage::CreateControls() {
       {&btnExportSeparateBMP, "btnExportSeparateBMP", "Export Characters to Separate BMPs...", "exportbmps"},
       {&btnOpenTXT, "btnOpenTXT", "Import from Pixtext Text format...", "importtxt"},
       {&btnSaveTXT, "btnSaveTXT", "Export to Pixtext Text format...", "exporttxt"},
+      {&btnOpenBDF, "btnOpenBDF", "Import from BDF...", "importbdf"},
+      {&btnSaveBDF, "btnSaveBDF", "Export to BDF...", "exportbdf"},
   };
   for (const auto& B : Buttons) {
     auto* Button = new QToolButton(gbImportExport);
@@ -150,7 +152,8 @@ void TFontToolsPage::PlaceControls() {
   auto* Group = new QHBoxLayout(gbImportExport);
   Group->setContentsMargins(8, 4, 8, 6);
   Group->setSpacing(3);
-  for (QToolButton* B : {btnOpenMTF, btnSaveMTF, btnOpenBMP, btnSaveBMP, btnExportSeparateBMP, btnOpenTXT, btnSaveTXT})
+  for (QToolButton* B : {btnOpenMTF, btnSaveMTF, btnOpenBMP, btnSaveBMP, btnExportSeparateBMP, btnOpenTXT, btnSaveTXT,
+                         btnOpenBDF, btnSaveBDF})
     Group->addWidget(B);
 
   auto* Top = new QHBoxLayout;
@@ -180,6 +183,8 @@ void TFontToolsPage::ConnectControls() {
   connect(btnExportSeparateBMP, &QToolButton::clicked, this, [this] { btnExportSeparateBMPClick(); });
   connect(btnOpenTXT, &QToolButton::clicked, this, [this] { btnOpenTXTClick(); });
   connect(btnSaveTXT, &QToolButton::clicked, this, [this] { btnSaveTXTClick(); });
+  connect(btnOpenBDF, &QToolButton::clicked, this, [this] { btnOpenBDFClick(); });
+  connect(btnSaveBDF, &QToolButton::clicked, this, [this] { btnSaveBDFClick(); });
   edSampleText->installEventFilter(this);
   connect(edSampleText, &QLineEdit::textChanged, this, [this](const QString& Text) { DrawSampleText(Text); });
 }
@@ -271,6 +276,15 @@ void TFontToolsPage::btnOpenTXTClick() {
 
 void TFontToolsPage::btnSaveTXTClick() {
   SaveWith(PixtextForm(), RequestFor("Save As Pixtext Format TXT File...", PixtextForm(), true), {});
+}
+
+void TFontToolsPage::btnOpenBDFClick() {
+  const QString FileName = Host.Dialogs().OpenFile(RequestFor("Select BDF Font File...", BdfForm(), false));
+  if (!FileName.isEmpty()) OpenWith(BdfForm(), FileName);
+}
+
+void TFontToolsPage::btnSaveBDFClick() {
+  SaveWith(BdfForm(), RequestFor("Save As BDF Font File...", BdfForm(), true), {CreatorTag, {}});
 }
 
 // --- opening and saving ---

@@ -141,6 +141,8 @@ class TestFontTools : public QObject {
         {Page.btnExportSeparateBMP, QStringLiteral("Export Characters to Separate BMPs...")},
         {Page.btnOpenTXT, QStringLiteral("Import from Pixtext Text format...")},
         {Page.btnSaveTXT, QStringLiteral("Export to Pixtext Text format...")},
+        {Page.btnOpenBDF, QStringLiteral("Import from BDF...")},
+        {Page.btnSaveBDF, QStringLiteral("Export to BDF...")},
     };
     Page.resize(740, 200);
     Page.show();
@@ -167,6 +169,7 @@ class TestFontTools : public QObject {
     };
     const QString Bmp = QStringLiteral("Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*");
     const QString Txt = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    const QString Bdf = QStringLiteral("BDF Fonts (*.bdf)|*.bdf|All Files (*.*)|*.*");
     const TCase Cases[] = {
         {&TFontToolsPage::btnOpenMTFClick, QStringLiteral("Select Mediatek Font File..."),
          QStringLiteral("Font or Binary File (*.mtf,*.bin)|*.mtf;*.bin|Font File (.mtf)|*.mtf|Binary File "
@@ -184,6 +187,8 @@ class TestFontTools : public QObject {
          QStringLiteral("txt")},
         {&TFontToolsPage::btnSaveTXTClick, QStringLiteral("Save As Pixtext Format TXT File..."), Txt,
          QStringLiteral("txt")},
+        {&TFontToolsPage::btnOpenBDFClick, QStringLiteral("Select BDF Font File..."), Bdf, QStringLiteral("bdf")},
+        {&TFontToolsPage::btnSaveBDFClick, QStringLiteral("Save As BDF Font File..."), Bdf, QStringLiteral("bdf")},
     };
     for (const TCase& C : Cases) {
       TFakeHost Host;
@@ -221,6 +226,7 @@ class TestFontTools : public QObject {
         {"round.mtf", &TFontToolsPage::btnSaveMTFClick, &TFontToolsPage::btnOpenMTFClick},
         {"round.bmp", &TFontToolsPage::btnSaveBMPClick, &TFontToolsPage::btnOpenBMPClick},
         {"round.txt", &TFontToolsPage::btnSaveTXTClick, &TFontToolsPage::btnOpenTXTClick},
+        {"round.bdf", &TFontToolsPage::btnSaveBDFClick, &TFontToolsPage::btnOpenBDFClick},
     };
     for (const TCase& C : Cases) {
       TFakeHost Source;
@@ -260,6 +266,7 @@ class TestFontTools : public QObject {
              "#G 0\r\n#W 2\r\n#l **\r\n#l ..\r\n#A\r\n"
              "#G 1\r\n#W 3\r\n#l ***\r\n");
     WriteAll(Path("short.bmp"), "BM");
+    WriteAll(Path("bad.bdf"), "STARTFONT 2.1\nSIZE 16 75 x\n");
     QImage Deep(3, 2, QImage::Format_RGB32);
     Deep.fill(Qt::red);
     QVERIFY(Deep.save(Path("deep.bmp"), "BMP"));
@@ -276,6 +283,7 @@ class TestFontTools : public QObject {
         {"short.bmp", &TFontToolsPage::btnOpenBMPClick, -1},
         {"missing.txt", &TFontToolsPage::btnOpenTXTClick, 8},
         {"missing.mtf", &TFontToolsPage::btnOpenMTFClick, 8},
+        {"bad.bdf", &TFontToolsPage::btnOpenBDFClick, 8},
     };
     for (const TCase& C : Cases) {
       TFakeHost Host;
@@ -311,7 +319,7 @@ class TestFontTools : public QObject {
   void EmptyFontSaveKeepsTheFile() {
     const QByteArray Old = "an earlier font";
     for (void (TFontToolsPage::*Save)() : {&TFontToolsPage::btnSaveMTFClick, &TFontToolsPage::btnSaveBMPClick,
-                                           &TFontToolsPage::btnSaveTXTClick,
+                                           &TFontToolsPage::btnSaveTXTClick, &TFontToolsPage::btnSaveBDFClick,
                                            &TFontToolsPage::btnExportSeparateBMPClick}) {
       WriteAll(Path("keep.bin"), Old);
       TFakeHost Host;
