@@ -20,6 +20,7 @@
 
 #include "busycursor.h"
 #include "filenames.h"
+#include "fontpicture.h"
 #include "fontgenerator.h"
 #include "messagetext.h"
 
@@ -58,22 +59,14 @@ class TSampleImage : public QWidget {
   std::function<void()> FResized;
 };
 
-QRgb ToRgb(const TPaletteEntry& Entry) { return qRgb(Entry.Red, Entry.Green, Entry.Blue); }
-
-// Draws Glyph at (X, Y) in its own colours, as the font view shows it: a 2-colour glyph
-// is grey and white whatever type the page has chosen. A glyph without a palette takes
-// Fallback's colours.
-void DrawInColours(QImage& Image, const TBitmap& Glyph, int X, int Y, const TPalette& Fallback) {
-  const TPalette& Palette = Glyph.Palette() ? *Glyph.Palette() : Fallback;
-  std::array<QRgb, 256> Colours{};
-  for (size_t I = 0; I < Colours.size(); ++I) Colours[I] = ToRgb(Palette[I]);
-  const int Columns = std::min(Glyph.Width(), Image.width() - X);
-  for (int Row = 0; Row < Glyph.Height() && Y + Row < Image.height(); ++Row) {
-    if (Y + Row < 0) continue;
-    const uint8_t* Source = Glyph.ScanLine(Row);
-    QRgb* Target = reinterpret_cast<QRgb*>(Image.scanLine(Y + Row)) + X;
-    for (int Col = std::max(0, -X); Col < Columns; ++Col) Target[Col] = Colours[Source[Col]];
+// The picture as an image of the same pixels.
+QImage ToImage(const TRgbPicture& Drawn) {
+  QImage Image(Drawn.Width, Drawn.Height, QImage::Format_RGB32);
+  for (int Y = 0; Y < Drawn.Height; ++Y) {
+    QRgb* Row = reinterpret_cast<QRgb*>(Image.scanLine(Y));
+    for (int X = 0; X < Drawn.Width; ++X) Row[X] = 0xFF000000u | Drawn.Pixel(X, Y);
   }
+  return Image;
 }
 
 const QString AllFiles = QStringLiteral("All Files (*.*)|*.*");
@@ -200,27 +193,11 @@ void TFontToolsPage::DrawSampleText(const QString& Text) {
     const TMtkFont& Font = Host.CurrentFont();
     const TBitmap Blank = NewGlyphBitmap(1, 1, Host.FontType());
     // What no glyph covers keeps the colour of a new glyph bitmap: white.
-    QImage Image(Width, Height, QImage::Format_RGB32);
-    Image.fill(ToRgb((*Blank.Palette())[Blank.ScanLine(0)[0]]));
-    int X = 0;
-    int Y = 0;
-    for (const QChar Char : Text) {
-      // The fonts are 8-bit: a character is drawn with the glyph of its Latin-1 code;
-      // characters beyond Latin-1 have no code and are passed over like missing glyphs.
-      const char16_t Code = Char.unicode();
-      if (Code > 0xFF || Code >= Font.Count()) continue;
-      const TBitmap* Glyph = Font.GetGlyph(Code);
-      if (!Glyph) continue;
-      if (X + Glyph->Width() >= Width) {
-        X = 0;
-        Y += Glyph->Height();
-      }
-      // Lines below the image are cut off; there is nothing left to draw.
-      if (Y >= Height) break;
-      DrawInColours(Image, *Glyph, X, Y, *Blank.Palette());
-      X += Glyph->Width();
-    }
-    Picture = std::move(Image);
+    TRgbPicture Drawn(Width, Height, RgbOf((*Blank.Palette())[Blank.ScanLine(0)[0]]));
+    const std::u32string Chars = Text.toStdU32String();
+    const TSampleLayout Layout = LayOutSampleText(Font, TCodeMap(Font, Host.PresetCharToUnicode()), Chars, Width, Height);
+    gsw::DrawSampleText(Drawn, Font, Layout, *Blank.Palette());
+    Picture = ToImage(Drawn);
     imgSampleText->update();
   }
   lblSampleTextWinInfo->setText(QStringLiteral("Text window size: %1x%2").arg(Width).arg(Height));

@@ -1,6 +1,7 @@
 // The Font Tools page against a fake window and scripted dialogs.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -71,6 +72,13 @@ class TFakeHost : public IFontToolsHost {
   bool Paint = true;
   bool Preset = true;
   TFontType Type = TFontType::Color4;
+  std::vector<uint16_t> Characters = Latin1();
+
+  static std::vector<uint16_t> Latin1() {
+    std::vector<uint16_t> Table(65536, 0);
+    for (uint16_t C = 1; C < 256; ++C) Table[C] = C;
+    return Table;
+  }
 
   TMtkFont& CurrentFont() override { return Font; }
   IDialogs& Dialogs() override { return Dlg; }
@@ -83,6 +91,7 @@ class TFakeHost : public IFontToolsHost {
   int LastCharIndex() const override { return Last; }
   bool PresetSelected() const override { return Preset; }
   TFontType FontType() const override { return Type; }
+  const std::vector<uint16_t>& PresetCharToUnicode() const override { return Characters; }
 };
 
 // A 4-colour font of Count glyphs, Height high; glyph i is Widths(i) wide, filled with
@@ -386,9 +395,10 @@ class TestFontTools : public QObject {
         << QStringLiteral("AB") << P{{0, 0}, {3, 0}, {4, 0}, {0, 3}, {5, 3}, {6, 3}} << I{2, 2, 3, 0, 0, 3};
     QTest::newRow("first glyph as wide as the image starts on line two")
         << QStringLiteral("C") << P{{0, 0}, {9, 2}, {0, 3}, {9, 5}} << I{3, 3, 1, 1};
-    QTest::newRow("codes beyond the font and beyond Latin-1 leave no gap")
+    // Frames 3 wide (index 255, magenta): the second one would reach the edge.
+    QTest::newRow("codes beyond the font and characters without code are empty frames")
         << (QStringLiteral("A") + QChar(0xE9) + QChar(0x20AC) + QStringLiteral("A"))
-        << P{{0, 0}, {4, 0}, {7, 0}, {8, 0}} << I{2, 2, 2, 3};
+        << P{{0, 0}, {4, 0}, {5, 1}, {6, 2}, {7, 0}, {0, 3}, {1, 4}, {3, 3}, {7, 3}} << I{2, 255, 3, 255, 3, 255, 3, 2, 3};
     QTest::newRow("lines below the image are cut off")
         << QStringLiteral("CCCC") << P{{0, 0}, {0, 3}, {0, 6}, {0, 7}} << I{3, 1, 1, 1};
   }
@@ -412,6 +422,27 @@ class TestFontTools : public QObject {
                    Picture.pixel(Points[i]), 0, 16)));
     QCOMPARE(Colour4(3), qRgb(255, 255, 255));
     QCOMPARE(Page.lblSampleTextWinInfo->text(), QStringLiteral("Text window size: 10x8"));
+  }
+
+  // Characters go to codes through the preset: with a table that puts "П" at code 'A',
+  // "П" draws glyph 'A' and "A" has no code.
+  void SampleTextFollowsThePreset() {
+    TFakeHost Host;
+    BuildFont(Host.Font, 128, 3, [](int i) { return i == 'A' ? 4 : 1; },
+              [](int i) { return static_cast<uint8_t>(i == 'A' ? 2 : 0); });
+    Host.Last = 127;
+    Host.Characters.assign(65536, 0);
+    Host.Characters['A'] = 0x041F;
+    TFontToolsPage Page(Host);
+    Page.imgSampleText->resize(20, 4);
+    Page.DrawSampleText(QStringLiteral("\u041FA"));
+    const QImage& Picture = Page.SamplePicture();
+    QCOMPARE(Picture.pixel(0, 0), Colour4(2));
+    QCOMPARE(Picture.pixel(3, 2), Colour4(2));
+    QCOMPARE(Picture.pixel(4, 0), Colour4(255));
+    QCOMPARE(Picture.pixel(5, 1), Colour4(3));
+    QCOMPARE(Picture.pixel(6, 2), Colour4(255));
+    QCOMPARE(Picture.pixel(7, 0), Colour4(3));
   }
 
   // The glyphs show in their own font's colours, as in the font view, whatever type is
@@ -538,6 +569,58 @@ class TestFontTools : public QObject {
     QCOMPARE(Window.CurrentFont().Count(), 100);
     const QString Status = UnderPointer(65);
     QVERIFY2(Status.contains(QStringLiteral("Unicode = 0 (0x0000)")), qPrintable(Status));
+  }
+
+  // In the real window the sample text takes the selected preset: "Привет" draws with
+  // the Cyrillic one, "€" with Windows-1252, also after a font was opened; a character
+  // without code is an empty magenta frame.
+  void WindowSampleTextTakesThePreset() {
+    auto Owned = std::make_unique<TFakeDialogs>();
+    TFakeDialogs& Dlg = *Owned;
+    TfrmMain Window(std::move(Owned));
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window));
+    TFontCreationPage* Creation = CreationPage(Window);
+    Creation->LoadConversionTable(QStringLiteral(GSW_SOURCE_DIR "/resources/glyphsmithwerk.ini"));
+    auto* Page = Window.findChild<TFontToolsPage*>();
+    auto Frames = [&] {
+      const QImage& P = Page->SamplePicture();
+      int Count = 0;
+      for (int y = 0; y < P.height(); ++y)
+        for (int x = 0; x < P.width(); ++x) Count += P.pixel(x, y) == Colour4(255) ? 1 : 0;
+      return Count;
+    };
+    auto Choose = [&](const QString& Name) {
+      const int Index = Creation->cmbPresets->findText(Name, Qt::MatchContains);
+      QVERIFY(Index >= 0);
+      Creation->cmbPresets->setCurrentIndex(Index);
+      Q_EMIT Creation->cmbPresets->activated(Index);
+      QApplication::processEvents();
+      Tabs(Window)->setCurrentWidget(ToolsTab(Window));
+    };
+
+    Choose(QStringLiteral("Windows-1252"));
+    Page->edSampleText->setText(QStringLiteral("\u20AC"));
+    QCOMPARE(Frames(), 0);
+    Page->edSampleText->setText(QStringLiteral("\u041F"));
+    QVERIFY(Frames() > 0);
+
+    Tabs(Window)->setCurrentIndex(0);
+    Choose(QStringLiteral("Windows-1251"));
+    Page->edSampleText->setText(QString());
+    const QImage Empty = Page->SamplePicture();
+    Page->edSampleText->setText(QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442"));
+    QCOMPARE(Frames(), 0);
+    QVERIFY(Page->SamplePicture() != Empty);
+
+    // An opened font has no characters of its own; the preset still maps the text.
+    MediatekForm().WriteFile(Window.CurrentFont(), Std(Path("cyr.mtf")), {CreatorTag, {}});
+    Dlg.Answer = Path("cyr.mtf");
+    Page->btnOpenMTFClick();
+    Page->edSampleText->setText(QStringLiteral("\u0442\u0435"));
+    QCOMPARE(Frames(), 0);
+    Page->edSampleText->setText(QStringLiteral("\u4E2D"));
+    QVERIFY(Frames() > 0);
   }
 
   // Moving the splitter down makes the sample image taller by as much, and the label
