@@ -160,4 +160,75 @@ void DrawSampleText(TRgbPicture& Picture, const TMtkFont& Font, const TSampleLay
   }
 }
 
+namespace {
+
+// Hexadecimal digits 3 x 5 pixels, a row of three bits (the leftmost pixel in bit 2) at a time.
+constexpr std::array<std::array<uint8_t, 5>, 16> Digits = {{
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7},
+    {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2},
+    {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}, {2, 5, 7, 5, 5}, {6, 5, 6, 5, 6},
+    {3, 4, 4, 4, 3}, {6, 5, 5, 5, 6}, {7, 4, 7, 4, 7}, {7, 4, 7, 4, 4},
+}};
+
+}  // namespace
+
+uint32_t SheetBackground() { return RgbOf((*TMtkFont::CreatePalette4())[1]); }
+uint32_t SheetLabelColour() { return RgbOf((*TMtkFont::CreatePalette4())[2]); }
+
+TGlyphSheet::TGlyphSheet(const TMtkFont& Font)
+    : FFont(Font), FFallback(Font.BitsPerPixel == 1 ? TMtkFont::CreatePalette2() : TMtkFont::CreatePalette4()) {
+  const int Count = Font.Count();
+  FColumns = Count > 4096 ? 64 : 16;
+  int Widest = 0;
+  for (int I = 0; I < Count; ++I) Widest = std::max(Widest, Font.GetGlyph(I)->Width());
+  FCellWidth = std::max(Widest + 2, LabelWidth) + Gap;
+  FCellHeight = Font.Height + 2 + LabelGap + DigitHeight + Gap;
+  const int Rows = (Count + FColumns - 1) / FColumns;
+  const int Columns = std::min(Count, FColumns);
+  FWidth = 2 * Margin + std::max(Columns * FCellWidth - Gap, 0);
+  FHeight = 2 * Margin + std::max(Rows * FCellHeight - Gap, 0);
+}
+
+void TGlyphSheet::DrawRow(int Y, uint32_t* Row) const {
+  std::fill(Row, Row + FWidth, SheetBackground());
+  const int Band = (Y - Margin) / FCellHeight;
+  const int InBand = (Y - Margin) % FCellHeight;
+  if (Y < Margin || Band * FColumns >= FFont.Count()) return;
+  const int Height = FFont.Height;
+  const uint32_t Frame = FrameColour();
+  const uint32_t Label = SheetLabelColour();
+  TColours Colours(*FFallback);
+  const int Last = std::min(FFont.Count(), (Band + 1) * FColumns);
+  for (int I = Band * FColumns; I < Last; ++I) {
+    const TBitmap& Glyph = *FFont.GetGlyph(I);
+    const int Left = FrameLeft(I);
+    const int FrameRight = Left + Glyph.Width() + 1;  // the frame's last column
+    if (InBand == 0 || InBand == Height + 1) {
+      std::fill(Row + Left, Row + FrameRight + 1, Frame);
+    } else if (InBand <= Height) {
+      Row[Left] = Frame;
+      Row[FrameRight] = Frame;
+      if (InBand > Glyph.Height()) continue;
+      const uint32_t* Lut = Colours.For(Glyph.Palette());
+      const uint8_t* Source = Glyph.ScanLine(InBand - 1);
+      for (int X = 0; X < Glyph.Width(); ++X) Row[Left + 1 + X] = Lut[Source[X]];
+    } else {
+      const int DigitRow = InBand - (Height + 2 + LabelGap);
+      if (DigitRow < 0 || DigitRow >= DigitHeight) continue;
+      for (int D = 0; D < 4; ++D) {
+        const int Nibble = (I >> (4 * (3 - D))) & 15;
+        const uint8_t Bits = Digits[static_cast<size_t>(Nibble)][static_cast<size_t>(DigitRow)];
+        for (int X = 0; X < DigitWidth; ++X)
+          if (Bits & (4 >> X)) Row[Left + D * (DigitWidth + 1) + X] = Label;
+      }
+    }
+  }
+}
+
+TRgbPicture TGlyphSheet::Picture() const {
+  TRgbPicture Result(FWidth, FHeight, 0);
+  for (int Y = 0; Y < FHeight; ++Y) DrawRow(Y, Result.Pixels.data() + static_cast<size_t>(Y) * static_cast<size_t>(FWidth));
+  return Result;
+}
+
 }  // namespace gsw

@@ -84,4 +84,50 @@ uint32_t FrameColour();
 // outside the picture are cut off.
 void DrawSampleText(TRgbPicture& Picture, const TMtkFont& Font, const TSampleLayout& Layout, const TPalette& Fallback);
 
+// A sheet of every glyph of a font in the font view's colours: on the view's grey, each
+// glyph at its true size in a one-pixel magenta frame, its code (four hexadecimal digits)
+// in black below the frame. Glyph i sits in column i mod Columns of row i div Columns
+// (16 columns, 64 for fonts of more than 4096 glyphs), so a row of the sheet holds the
+// codes of one row of a code chart. The sheet is drawn a row of pixels at a time: a font
+// of 65535 large glyphs makes a sheet too large to hold in memory at once.
+class TGlyphSheet {
+ public:
+  static constexpr int Margin = 8;
+  static constexpr int Gap = 4;
+  static constexpr int LabelGap = 2;
+  static constexpr int DigitWidth = 3;
+  static constexpr int DigitHeight = 5;
+  static constexpr int LabelWidth = 4 * (DigitWidth + 1) - 1;
+
+  // Keeps a reference to Font, which must outlive the sheet and stay unchanged.
+  explicit TGlyphSheet(const TMtkFont& Font);
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  int Columns() const { return FColumns; }
+  // The top-left corner of glyph Index's frame; the glyph's top-left pixel lies one
+  // pixel right of and below it.
+  int FrameLeft(int Index) const { return Margin + (Index % FColumns) * FCellWidth; }
+  int FrameTop(int Index) const { return Margin + (Index / FColumns) * FCellHeight; }
+
+  // Fills Row (Width() pixels) with row Y of the sheet, 0 <= Y < Height().
+  void DrawRow(int Y, uint32_t* Row) const;
+
+  // The whole sheet as one picture, for sheets small enough to hold.
+  TRgbPicture Picture() const;
+
+ private:
+  const TMtkFont& FFont;
+  TPaletteRef FFallback;
+  int FColumns = 16;
+  int FCellWidth = 0;
+  int FCellHeight = 0;
+  int FWidth = 0;
+  int FHeight = 0;
+};
+
+// The colours of the sheet besides the glyphs'.
+uint32_t SheetBackground();
+uint32_t SheetLabelColour();
+
 }  // namespace gsw

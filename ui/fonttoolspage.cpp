@@ -21,6 +21,7 @@
 #include "busycursor.h"
 #include "filenames.h"
 #include "fontpicture.h"
+#include "pngwriter.h"
 #include "fontgenerator.h"
 #include "messagetext.h"
 
@@ -122,6 +123,7 @@ void TFontToolsPage::CreateControls() {
       {&btnSaveTXT, "btnSaveTXT", "Export to Pixtext Text format...", "exporttxt"},
       {&btnOpenBDF, "btnOpenBDF", "Import from BDF...", "importbdf"},
       {&btnSaveBDF, "btnSaveBDF", "Export to BDF...", "exportbdf"},
+      {&btnExportPicture, "btnExportPicture", "Export picture...", "exportpicture"},
   };
   for (const auto& B : Buttons) {
     auto* Button = new QToolButton(gbImportExport);
@@ -146,7 +148,7 @@ void TFontToolsPage::PlaceControls() {
   Group->setContentsMargins(8, 4, 8, 6);
   Group->setSpacing(3);
   for (QToolButton* B : {btnOpenMTF, btnSaveMTF, btnOpenBMP, btnSaveBMP, btnExportSeparateBMP, btnOpenTXT, btnSaveTXT,
-                         btnOpenBDF, btnSaveBDF})
+                         btnOpenBDF, btnSaveBDF, btnExportPicture})
     Group->addWidget(B);
 
   auto* Top = new QHBoxLayout;
@@ -178,6 +180,7 @@ void TFontToolsPage::ConnectControls() {
   connect(btnSaveTXT, &QToolButton::clicked, this, [this] { btnSaveTXTClick(); });
   connect(btnOpenBDF, &QToolButton::clicked, this, [this] { btnOpenBDFClick(); });
   connect(btnSaveBDF, &QToolButton::clicked, this, [this] { btnSaveBDFClick(); });
+  connect(btnExportPicture, &QToolButton::clicked, this, [this] { btnExportPictureClick(); });
   edSampleText->installEventFilter(this);
   connect(edSampleText, &QLineEdit::textChanged, this, [this](const QString& Text) { DrawSampleText(Text); });
 }
@@ -262,6 +265,25 @@ void TFontToolsPage::btnOpenBDFClick() {
 
 void TFontToolsPage::btnSaveBDFClick() {
   SaveWith(BdfForm(), RequestFor("Save As BDF Font File...", BdfForm(), true), {CreatorTag, {}});
+}
+
+void TFontToolsPage::btnExportPictureClick() {
+  if (!CheckHasGlyphs()) return;
+  const QString FileName = Host.Dialogs().SaveFile(
+      {QStringLiteral("Export Picture..."), QStringLiteral("PNG Pictures (*.png)|*.png|") + AllFiles,
+       QStringLiteral("png")},
+      QString(), nullptr);
+  if (FileName.isEmpty()) return;
+  RunOperation(FileName, [&](TMtkFont& Font) {
+    const std::string Target = ToFileName(FileName);
+    std::string Png;
+    try {
+      Png = EncodePng(TGlyphSheet(Font), 1);
+    } catch (const EGswError& E) {
+      throw E.OfFile(Target);
+    }
+    SavePngFile(Target, Png);
+  });
 }
 
 // --- opening and saving ---

@@ -48,6 +48,8 @@ class TFontToolsPage : public QWidget {
   void btnSaveTXTClick();
   void btnOpenBDFClick();
   void btnSaveBDFClick();
+  // Writes the sheet of every glyph (fontpicture.h) as a PNG picture.
+  void btnExportPictureClick();
 
   // The picture shown by imgSampleText (null before the first drawing).
   const QImage& SamplePicture() const { return Picture; }
@@ -62,6 +64,7 @@ class TFontToolsPage : public QWidget {
   QToolButton* btnSaveTXT = nullptr;
   QToolButton* btnOpenBDF = nullptr;
   QToolButton* btnSaveBDF = nullptr;
+  QToolButton* btnExportPicture = nullptr;
   QLineEdit* edSampleText = nullptr;
   QLabel* lblSampleTextWinInfo = nullptr;
   QWidget* imgSampleText = nullptr;

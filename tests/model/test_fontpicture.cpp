@@ -156,3 +156,52 @@ TEST(FontPicture, DrawsGlyphsAndVisibleEmptyFrames) {
   }
   EXPECT_EQ(Rows, (std::vector<std::string>{"gggmmmggg.", "gggm.mggg.", "gggm.mggg.", "gggmmmggg.", ".........."}));
 }
+
+// The sheet: frames in a grid of 16 columns, each glyph in its frame, its code below.
+TEST(FontPicture, SheetLaysOutEveryGlyphWithItsCode) {
+  TMtkFont Font;
+  MakeFont(Font, 18, 3);  // widths 2, 3, 4, 2, ...
+  Font.GetGlyph(1)->SetWidth(0);
+  const TGlyphSheet Sheet(Font);
+  EXPECT_EQ(Sheet.Columns(), 16);
+  const int Cell = TGlyphSheet::LabelWidth + TGlyphSheet::Gap;  // labels are wider than the glyphs
+  const int CellHeight = 3 + 2 + TGlyphSheet::LabelGap + TGlyphSheet::DigitHeight + TGlyphSheet::Gap;
+  EXPECT_EQ(Sheet.Width(), 2 * TGlyphSheet::Margin + 16 * Cell - TGlyphSheet::Gap);
+  EXPECT_EQ(Sheet.Height(), 2 * TGlyphSheet::Margin + 2 * CellHeight - TGlyphSheet::Gap);
+  EXPECT_EQ(Sheet.FrameLeft(17), TGlyphSheet::Margin + Cell);
+  EXPECT_EQ(Sheet.FrameTop(17), TGlyphSheet::Margin + CellHeight);
+
+  const TRgbPicture P = Sheet.Picture();
+  const uint32_t Frame = FrameColour();
+  const uint32_t Grey = SheetBackground();
+  const uint32_t Black = SheetLabelColour();
+  // Glyph 2 (4 wide, index 2: black) at its frame.
+  const int L = Sheet.FrameLeft(2);
+  const int T = Sheet.FrameTop(2);
+  EXPECT_EQ(P.Pixel(L, T), Frame);
+  EXPECT_EQ(P.Pixel(L + 5, T + 4), Frame);
+  EXPECT_EQ(P.Pixel(L + 6, T + 2), Grey);
+  EXPECT_EQ(P.Pixel(L + 1, T + 1), 0x000000u);
+  EXPECT_EQ(P.Pixel(L + 4, T + 3), 0x000000u);
+  // Glyph 1 of width 0: the frame's two columns touch.
+  EXPECT_EQ(P.Pixel(Sheet.FrameLeft(1), Sheet.FrameTop(1) + 2), Frame);
+  EXPECT_EQ(P.Pixel(Sheet.FrameLeft(1) + 1, Sheet.FrameTop(1) + 2), Frame);
+  EXPECT_EQ(P.Pixel(Sheet.FrameLeft(1) + 2, Sheet.FrameTop(1) + 2), Grey);
+  // Code 0x0011 below glyph 17: the last two digits are "1" (.#. / ##. / .#. / .#. / ###).
+  std::vector<std::string> Label;
+  const int LabelTop = Sheet.FrameTop(17) + 3 + 2 + TGlyphSheet::LabelGap;
+  for (int Y = 0; Y < TGlyphSheet::DigitHeight; ++Y) {
+    std::string Row;
+    for (int X = 0; X < TGlyphSheet::LabelWidth; ++X) {
+      const uint32_t C = P.Pixel(Sheet.FrameLeft(17) + X, LabelTop + Y);
+      Row += C == Black ? '#' : C == Grey ? '.' : '?';
+    }
+    Label.push_back(Row);
+  }
+  EXPECT_EQ(Label, (std::vector<std::string>{"###.###..#...#.", "#.#.#.#.##..##.", "#.#.#.#..#...#.",
+                                             "#.#.#.#..#...#.", "###.###.###.###"}));
+
+  TMtkFont Large;
+  MakeFont(Large, 4097, 1);
+  EXPECT_EQ(TGlyphSheet(Large).Columns(), 64);
+}

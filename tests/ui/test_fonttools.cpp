@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "fileforms.h"
+#include "fontpicture.h"
 #include "fonttoolspage.h"
 #include "mainwindow.h"
 #include "windowparts.h"
@@ -152,6 +153,7 @@ class TestFontTools : public QObject {
         {Page.btnSaveTXT, QStringLiteral("Export to Pixtext Text format...")},
         {Page.btnOpenBDF, QStringLiteral("Import from BDF...")},
         {Page.btnSaveBDF, QStringLiteral("Export to BDF...")},
+        {Page.btnExportPicture, QStringLiteral("Export picture...")},
     };
     Page.resize(740, 200);
     Page.show();
@@ -198,6 +200,8 @@ class TestFontTools : public QObject {
          QStringLiteral("txt")},
         {&TFontToolsPage::btnOpenBDFClick, QStringLiteral("Select BDF Font File..."), Bdf, QStringLiteral("bdf")},
         {&TFontToolsPage::btnSaveBDFClick, QStringLiteral("Save As BDF Font File..."), Bdf, QStringLiteral("bdf")},
+        {&TFontToolsPage::btnExportPictureClick, QStringLiteral("Export Picture..."),
+         QStringLiteral("PNG Pictures (*.png)|*.png|All Files (*.*)|*.*"), QStringLiteral("png")},
     };
     for (const TCase& C : Cases) {
       TFakeHost Host;
@@ -265,6 +269,30 @@ class TestFontTools : public QObject {
     QCOMPARE(Text.count("\r\n"), Text.count('\n'));
   }
 
+  // "Export picture..." writes the sheet of every glyph, as the CLI's render does; a
+  // failed write names the file.
+  void ExportPictureWritesTheSheet() {
+    TFakeHost Host;
+    BuildSmallFont(Host.Font, 20);
+    TFontToolsPage Page(Host);
+    Host.Dlg.Answer = Path("sheet.png");
+    Page.btnExportPictureClick();
+    QVERIFY2(Host.Dlg.Messages.isEmpty(), qPrintable(Host.Dlg.Messages.join(QLatin1Char('\n'))));
+    QImage Png(Path("sheet.png"));
+    const TRgbPicture Sheet = TGlyphSheet(Host.Font).Picture();
+    QCOMPARE(Png.size(), QSize(Sheet.Width, Sheet.Height));
+    for (int y = 0; y < Sheet.Height; ++y)
+      for (int x = 0; x < Sheet.Width; ++x)
+        if ((Png.pixel(x, y) & 0xFFFFFFu) != Sheet.Pixel(x, y)) QFAIL(qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    QCOMPARE(Host.Replaced, 0);
+
+    Host.Dlg.Answer = Path("no/such/folder/sheet.png");
+    Page.btnExportPictureClick();
+    QCOMPARE(Host.Dlg.Messages.size(), 1);
+    QVERIFY2(Host.Dlg.Messages[0].contains(Path("no/such/folder/sheet.png")), qPrintable(Host.Dlg.Messages[0]));
+    QVERIFY(!QApplication::overrideCursor());
+  }
+
   // A rejected or half-read file still brings the window in line with what the font holds,
   // and every message names the file; no message box appears under the hourglass.
   void FailedOpenStillUpdatesTheWindow() {
@@ -329,6 +357,7 @@ class TestFontTools : public QObject {
     const QByteArray Old = "an earlier font";
     for (void (TFontToolsPage::*Save)() : {&TFontToolsPage::btnSaveMTFClick, &TFontToolsPage::btnSaveBMPClick,
                                            &TFontToolsPage::btnSaveTXTClick, &TFontToolsPage::btnSaveBDFClick,
+                                           &TFontToolsPage::btnExportPictureClick,
                                            &TFontToolsPage::btnExportSeparateBMPClick}) {
       WriteAll(Path("keep.bin"), Old);
       TFakeHost Host;
