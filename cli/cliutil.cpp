@@ -246,6 +246,35 @@ std::string DefaultTableOrError() {
   return FileName;
 }
 
+TPresetChoice LoadChosenPreset(TConversionTable& Table, const std::string& TableFileOption, const int32_t* Preset,
+                               TMemoryTask& Task) {
+  TPresetChoice Choice;
+  Choice.TableFile = TableFileOption.empty() ? DefaultTableOrError() : TableFileOption;
+  const std::string& TableFile = Choice.TableFile;
+  Task = {TableFile, "read it"};
+  try {
+    LoadConversionTable(Table, TableFile);
+  } catch (const EGswError& E) {
+    throw TableError(TableFile, E);
+  }
+  if (Table.PresetSections.Count() == 0) throw EGswError(TableFile, "the table holds no presets");
+  Choice.Section = Table.PresetSections[0];
+  if (Preset) {
+    bool Found = false;
+    for (int I = 0; I < Table.PresetSections.Count(); ++I) Found = Found || Table.PresetSections[I] == *Preset;
+    if (!Found) throw EGswError(TableFile, "the table has no preset " + std::to_string(*Preset));
+    Choice.Section = *Preset;
+  }
+  try {
+    LoadPreset(Table, Choice.Section);
+  } catch (const ETableError& E) {
+    throw TableError(TableFile, ETableError("preset " + std::to_string(Choice.Section) + ": " + E.what(), E.Line()));
+  } catch (const EGswError& E) {
+    throw E.OfFile(TableFile);
+  }
+  return Choice;
+}
+
 std::string FailureText(const EGswError& Error) {
   return TerminalText(Error.FileName().empty() ? Error.Reason() : Error.FileName() + ": " + Error.Reason());
 }

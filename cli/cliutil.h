@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fileforms.h"
+#include "conversiontable.h"
 #include "gswerror.h"
 
 namespace CLI {
@@ -84,6 +85,17 @@ int RunNamingMemoryFailures(const std::string& Verb, const TMemoryTask& Task, co
 EGswError TableError(const std::string& FileName, const EGswError& Error);
 // The shipped table, or an EGswError that says where it was looked for.
 std::string DefaultTableOrError();
+
+// --table and --preset as the verbs that take a preset read them: the shipped table
+// unless one is given, its first preset unless Preset names one (Preset == nullptr).
+// Errors name the table and, for a fault in its text, the line; the table having no
+// presets, or not the one asked for, is an error too.
+struct TPresetChoice {
+  std::string TableFile;
+  int32_t Section = 0;
+};
+TPresetChoice LoadChosenPreset(TConversionTable& Table, const std::string& TableFileOption, const int32_t* Preset,
+                               TMemoryTask& Task);
 
 // The one line of a failure: "FILE: reason", made safe with TerminalText. What was
 // being done (the error's action) is left out: the reason and the file say it, and a

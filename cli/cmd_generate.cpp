@@ -190,28 +190,10 @@ int RunGenerate(const TGenerateCommand& Cmd, TMemoryTask& Task) {
                                       Form->Name());
 
   TConversionTable Table;
-  const std::string TableFile = Cmd.TableFile.empty() ? DefaultTableOrError() : Cmd.TableFile;
-  Task = {TableFile, "read it"};
-  try {
-    LoadConversionTable(Table, TableFile);
-  } catch (const EGswError& E) {
-    throw TableError(TableFile, E);
-  }
-  if (Table.PresetSections.Count() == 0) throw EGswError(TableFile, "the table holds no presets");
-  int32_t Section = Table.PresetSections[0];
-  if (Cmd.OptPreset && Cmd.OptPreset->count() > 0) {
-    bool Found = false;
-    for (int I = 0; I < Table.PresetSections.Count(); ++I) Found = Found || Table.PresetSections[I] == Cmd.Preset;
-    if (!Found) throw EGswError(TableFile, "the table has no preset " + std::to_string(Cmd.Preset));
-    Section = Cmd.Preset;
-  }
-  try {
-    LoadPreset(Table, Section);
-  } catch (const ETableError& E) {
-    throw TableError(TableFile, ETableError("preset " + std::to_string(Section) + ": " + E.what(), E.Line()));
-  } catch (const EGswError& E) {
-    throw E.OfFile(TableFile);
-  }
+  const TPresetChoice Chosen = LoadChosenPreset(
+      Table, Cmd.TableFile, Cmd.OptPreset && Cmd.OptPreset->count() > 0 ? &Cmd.Preset : nullptr, Task);
+  const std::string& TableFile = Chosen.TableFile;
+  const int32_t Section = Chosen.Section;
 
   TImportedOptions Imported;
   if (!Cmd.Like.empty()) Task = {Cmd.Like, "read it"};

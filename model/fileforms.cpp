@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "bdf.h"
 #include "bmpcodec.h"
 #include "savefile.h"
 #include "strip.h"
@@ -103,6 +104,26 @@ class TPixtextForm final : public TFontFileForm {
     if (Lines.empty())
       throw EGswError("The font has no glyphs of 2 or 4 colours to write as text; nothing was saved.");
     Stream << JoinTextLines(Lines);
+  }
+};
+
+// BDF, the X Window System's bitmap font: 2-colour fonts as 1-bit BDF, 4-colour fonts
+// with 2 bits per pixel. Any 1-bit BDF reads.
+class TBdfForm final : public TFontFileForm {
+ public:
+  std::string Id() const override { return "bdf"; }
+  std::string Name() const override { return "BDF fonts"; }
+  std::vector<std::string> Extensions() const override { return {".bdf"}; }
+  std::string OpenFilter() const override { return "BDF Fonts (*.bdf)|*.bdf"; }
+  std::string SaveFilter() const override { return "BDF Fonts (*.bdf)|*.bdf"; }
+  bool CanRead() const override { return true; }
+  bool CanWrite() const override { return true; }
+
+ protected:
+  TReadLimit ReadLimit() const override { return BdfFileLimit; }
+  void Decode(TMtkFont& Font, std::string_view Bytes) const override { LoadBdfFromText(Font, Bytes); }
+  void Encode(const TMtkFont& Font, std::ostream& Stream, const TWriteExtras& Extras) const override {
+    SaveBdfToStream(Font, Stream, Extras.CreatorText);
   }
 };
 
@@ -231,7 +252,7 @@ TWriteReport TFontFileForm::EncodeToFolder(const TMtkFont&, const std::string&) 
 }
 
 const std::vector<const TFontFileForm*>& FontFileForms() {
-  static const std::vector<const TFontFileForm*> Forms{&MediatekForm(), &StripForm(), &PixtextForm(),
+  static const std::vector<const TFontFileForm*> Forms{&MediatekForm(), &StripForm(), &PixtextForm(), &BdfForm(),
                                                        &GlyphFilesForm()};
   return Forms;
 }
@@ -248,6 +269,11 @@ const TFontFileForm& StripForm() {
 
 const TFontFileForm& PixtextForm() {
   static const TPixtextForm Form;
+  return Form;
+}
+
+const TFontFileForm& BdfForm() {
+  static const TBdfForm Form;
   return Form;
 }
 

@@ -33,7 +33,7 @@ class TFontFileForm {
  public:
   virtual ~TFontFileForm() = default;
 
-  // The short name for the command line: "mtf", "bmp", "txt", "glyphs".
+  // The short name for the command line: "mtf", "bmp", "txt", "bdf", "glyphs".
   virtual std::string Id() const = 0;
   // What its files are, in the plural, as a sentence names them: "Mediatek fonts".
   virtual std::string Name() const = 0;
@@ -90,13 +90,14 @@ const TFontFileForm* FormForFile(const std::string& FileName);
 // The form of that Id; nullptr when none.
 const TFontFileForm* FormById(std::string_view Id);
 
-// The four forms by name, for commands that offer one of them.
+// The forms by name, for commands that offer one of them.
 const TFontFileForm& MediatekForm();
 const TFontFileForm& StripForm();
 const TFontFileForm& PixtextForm();
+const TFontFileForm& BdfForm();
 const TFontFileForm& GlyphFilesForm();
 
-// The extensions of the file forms, as ".mtf, .bin, .bmp, .txt".
+// The extensions of the file forms, as ".mtf, .bin, .bmp, .txt, .bdf".
 std::string KnownExtensions();
 
 // The file name the per-glyph form gives glyph Index: five digits or more, ".bmp".

@@ -8,7 +8,9 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev
   libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libpng-dev
   fonts-dejavu-core fonts-wqy-microhei
+  xfonts-utils xfonts-terminus pcf2bdf
   python3
   help2man appstream desktop-file-utils shared-mime-info bash-completion man-db
 )

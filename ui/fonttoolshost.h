@@ -1,6 +1,9 @@
 #pragma once
 // What the Font Tools page needs of the main window.
 
+#include <cstdint>
+#include <vector>
+
 #include "dialogs.h"
 #include "generationoptions.h"
 #include "mtkfont.h"
@@ -29,6 +32,9 @@ class IFontToolsHost {
   virtual int LastCharIndex() const = 0;
   virtual bool PresetSelected() const = 0;
   virtual TFontType FontType() const = 0;
+  // The character of each code in the current preset (0 for none), by which the sample
+  // text finds its codes; it stays the preset's also while an opened font is shown.
+  virtual const std::vector<uint16_t>& PresetCharToUnicode() const = 0;
 };
 
 }  // namespace gsw::ui

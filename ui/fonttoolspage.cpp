@@ -20,6 +20,8 @@
 
 #include "busycursor.h"
 #include "filenames.h"
+#include "fontpicture.h"
+#include "pngwriter.h"
 #include "fontgenerator.h"
 #include "messagetext.h"
 
@@ -58,22 +60,14 @@ class TSampleImage : public QWidget {
   std::function<void()> FResized;
 };
 
-QRgb ToRgb(const TPaletteEntry& Entry) { return qRgb(Entry.Red, Entry.Green, Entry.Blue); }
-
-// Draws Glyph at (X, Y) in its own colours, as the font view shows it: a 2-colour glyph
-// is grey and white whatever type the page has chosen. A glyph without a palette takes
-// Fallback's colours.
-void DrawInColours(QImage& Image, const TBitmap& Glyph, int X, int Y, const TPalette& Fallback) {
-  const TPalette& Palette = Glyph.Palette() ? *Glyph.Palette() : Fallback;
-  std::array<QRgb, 256> Colours{};
-  for (size_t I = 0; I < Colours.size(); ++I) Colours[I] = ToRgb(Palette[I]);
-  const int Columns = std::min(Glyph.Width(), Image.width() - X);
-  for (int Row = 0; Row < Glyph.Height() && Y + Row < Image.height(); ++Row) {
-    if (Y + Row < 0) continue;
-    const uint8_t* Source = Glyph.ScanLine(Row);
-    QRgb* Target = reinterpret_cast<QRgb*>(Image.scanLine(Y + Row)) + X;
-    for (int Col = std::max(0, -X); Col < Columns; ++Col) Target[Col] = Colours[Source[Col]];
+// The picture as an image of the same pixels.
+QImage ToImage(const TRgbPicture& Drawn) {
+  QImage Image(Drawn.Width, Drawn.Height, QImage::Format_RGB32);
+  for (int Y = 0; Y < Drawn.Height; ++Y) {
+    QRgb* Row = reinterpret_cast<QRgb*>(Image.scanLine(Y));
+    for (int X = 0; X < Drawn.Width; ++X) Row[X] = 0xFF000000u | Drawn.Pixel(X, Y);
   }
+  return Image;
 }
 
 const QString AllFiles = QStringLiteral("All Files (*.*)|*.*");
@@ -86,7 +80,7 @@ TFileRequest RequestFor(const char* Title, const TFontFileForm& Form, bool Savin
           QString::fromStdString(Ext)};
 }
 
-// "Mediatek fonts (.mtf, .bin), glyph strip bitmaps (.bmp) and Pixtext files (.txt)".
+// "Mediatek fonts (.mtf, .bin), glyph strip bitmaps (.bmp), Pixtext files (.txt) and BDF fonts (.bdf)".
 QString ReadableForms() {
   QStringList Forms;
   for (const TFontFileForm* Form : FontFileForms()) {
@@ -127,6 +121,9 @@ void TFontToolsPage::CreateControls() {
       {&btnExportSeparateBMP, "btnExportSeparateBMP", "Export Characters to Separate BMPs...", "exportbmps"},
       {&btnOpenTXT, "btnOpenTXT", "Import from Pixtext Text format...", "importtxt"},
       {&btnSaveTXT, "btnSaveTXT", "Export to Pixtext Text format...", "exporttxt"},
+      {&btnOpenBDF, "btnOpenBDF", "Import from BDF...", "importbdf"},
+      {&btnSaveBDF, "btnSaveBDF", "Export to BDF...", "exportbdf"},
+      {&btnExportPicture, "btnExportPicture", "Export picture...", "exportpicture"},
   };
   for (const auto& B : Buttons) {
     auto* Button = new QToolButton(gbImportExport);
@@ -150,7 +147,8 @@ void TFontToolsPage::PlaceControls() {
   auto* Group = new QHBoxLayout(gbImportExport);
   Group->setContentsMargins(8, 4, 8, 6);
   Group->setSpacing(3);
-  for (QToolButton* B : {btnOpenMTF, btnSaveMTF, btnOpenBMP, btnSaveBMP, btnExportSeparateBMP, btnOpenTXT, btnSaveTXT})
+  for (QToolButton* B : {btnOpenMTF, btnSaveMTF, btnOpenBMP, btnSaveBMP, btnExportSeparateBMP, btnOpenTXT, btnSaveTXT,
+                         btnOpenBDF, btnSaveBDF, btnExportPicture})
     Group->addWidget(B);
 
   auto* Top = new QHBoxLayout;
@@ -180,6 +178,9 @@ void TFontToolsPage::ConnectControls() {
   connect(btnExportSeparateBMP, &QToolButton::clicked, this, [this] { btnExportSeparateBMPClick(); });
   connect(btnOpenTXT, &QToolButton::clicked, this, [this] { btnOpenTXTClick(); });
   connect(btnSaveTXT, &QToolButton::clicked, this, [this] { btnSaveTXTClick(); });
+  connect(btnOpenBDF, &QToolButton::clicked, this, [this] { btnOpenBDFClick(); });
+  connect(btnSaveBDF, &QToolButton::clicked, this, [this] { btnSaveBDFClick(); });
+  connect(btnExportPicture, &QToolButton::clicked, this, [this] { btnExportPictureClick(); });
   edSampleText->installEventFilter(this);
   connect(edSampleText, &QLineEdit::textChanged, this, [this](const QString& Text) { DrawSampleText(Text); });
 }
@@ -195,27 +196,11 @@ void TFontToolsPage::DrawSampleText(const QString& Text) {
     const TMtkFont& Font = Host.CurrentFont();
     const TBitmap Blank = NewGlyphBitmap(1, 1, Host.FontType());
     // What no glyph covers keeps the colour of a new glyph bitmap: white.
-    QImage Image(Width, Height, QImage::Format_RGB32);
-    Image.fill(ToRgb((*Blank.Palette())[Blank.ScanLine(0)[0]]));
-    int X = 0;
-    int Y = 0;
-    for (const QChar Char : Text) {
-      // The fonts are 8-bit: a character is drawn with the glyph of its Latin-1 code;
-      // characters beyond Latin-1 have no code and are passed over like missing glyphs.
-      const char16_t Code = Char.unicode();
-      if (Code > 0xFF || Code >= Font.Count()) continue;
-      const TBitmap* Glyph = Font.GetGlyph(Code);
-      if (!Glyph) continue;
-      if (X + Glyph->Width() >= Width) {
-        X = 0;
-        Y += Glyph->Height();
-      }
-      // Lines below the image are cut off; there is nothing left to draw.
-      if (Y >= Height) break;
-      DrawInColours(Image, *Glyph, X, Y, *Blank.Palette());
-      X += Glyph->Width();
-    }
-    Picture = std::move(Image);
+    TRgbPicture Drawn(Width, Height, RgbOf((*Blank.Palette())[Blank.ScanLine(0)[0]]));
+    const std::u32string Chars = Text.toStdU32String();
+    const TSampleLayout Layout = LayOutSampleText(Font, TCodeMap(Font, Host.PresetCharToUnicode()), Chars, Width, Height);
+    gsw::DrawSampleText(Drawn, Font, Layout, *Blank.Palette());
+    Picture = ToImage(Drawn);
     imgSampleText->update();
   }
   lblSampleTextWinInfo->setText(QStringLiteral("Text window size: %1x%2").arg(Width).arg(Height));
@@ -271,6 +256,34 @@ void TFontToolsPage::btnOpenTXTClick() {
 
 void TFontToolsPage::btnSaveTXTClick() {
   SaveWith(PixtextForm(), RequestFor("Save As Pixtext Format TXT File...", PixtextForm(), true), {});
+}
+
+void TFontToolsPage::btnOpenBDFClick() {
+  const QString FileName = Host.Dialogs().OpenFile(RequestFor("Select BDF Font File...", BdfForm(), false));
+  if (!FileName.isEmpty()) OpenWith(BdfForm(), FileName);
+}
+
+void TFontToolsPage::btnSaveBDFClick() {
+  SaveWith(BdfForm(), RequestFor("Save As BDF Font File...", BdfForm(), true), {CreatorTag, {}});
+}
+
+void TFontToolsPage::btnExportPictureClick() {
+  if (!CheckHasGlyphs()) return;
+  const QString FileName = Host.Dialogs().SaveFile(
+      {QStringLiteral("Export Picture..."), QStringLiteral("PNG Pictures (*.png)|*.png|") + AllFiles,
+       QStringLiteral("png")},
+      QString(), nullptr);
+  if (FileName.isEmpty()) return;
+  RunOperation(FileName, [&](TMtkFont& Font) {
+    const std::string Target = ToFileName(FileName);
+    std::string Png;
+    try {
+      Png = EncodePng(TGlyphSheet(Font), 1);
+    } catch (const EGswError& E) {
+      throw E.OfFile(Target);
+    }
+    SavePngFile(Target, Png);
+  });
 }
 
 // --- opening and saving ---

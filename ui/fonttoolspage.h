@@ -38,7 +38,7 @@ class TFontToolsPage : public QWidget {
   // Makes Target accept dropped files and hands them to OpenDroppedFile.
   void InstallDropTarget(QWidget* Target);
 
-  // The commands of the seven buttons, in their order.
+  // The commands of the buttons, in their order.
   void btnOpenMTFClick();
   void btnSaveMTFClick();
   void btnOpenBMPClick();
@@ -46,6 +46,10 @@ class TFontToolsPage : public QWidget {
   void btnExportSeparateBMPClick();
   void btnOpenTXTClick();
   void btnSaveTXTClick();
+  void btnOpenBDFClick();
+  void btnSaveBDFClick();
+  // Writes the sheet of every glyph (fontpicture.h) as a PNG picture.
+  void btnExportPictureClick();
 
   // The picture shown by imgSampleText (null before the first drawing).
   const QImage& SamplePicture() const { return Picture; }
@@ -58,6 +62,9 @@ class TFontToolsPage : public QWidget {
   QToolButton* btnExportSeparateBMP = nullptr;
   QToolButton* btnOpenTXT = nullptr;
   QToolButton* btnSaveTXT = nullptr;
+  QToolButton* btnOpenBDF = nullptr;
+  QToolButton* btnSaveBDF = nullptr;
+  QToolButton* btnExportPicture = nullptr;
   QLineEdit* edSampleText = nullptr;
   QLabel* lblSampleTextWinInfo = nullptr;
   QWidget* imgSampleText = nullptr;

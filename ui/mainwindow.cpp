@@ -21,6 +21,14 @@
 
 namespace gsw::ui {
 
+namespace {
+
+bool HasCharacters(const std::vector<uint16_t>& CharToUnicode) {
+  return std::any_of(CharToUnicode.begin(), CharToUnicode.end(), [](uint16_t C) { return C != 0; });
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- start, paint, resize
 
 void TfrmMain::showEvent(QShowEvent* Event) {
@@ -143,6 +151,7 @@ TFontType TfrmMain::FontType() const { return tsCreation->FontType(); }
 
 void TfrmMain::FontReplaced() {
   FTable.LastCharIndex = FFont.Count() - 1;
+  if (HasCharacters(FTable.CharToUnicode)) FPresetAside = FTable.CharToUnicode;
   std::fill(FTable.CharToUnicode.begin(), FTable.CharToUnicode.end(), uint16_t{0});
   FViewChanged = true;
   FontRebuilt();
@@ -150,6 +159,10 @@ void TfrmMain::FontReplaced() {
   FontView->Select(-1);
   FontView->ScrollTo(0);
   DrawFontView();
+}
+
+const std::vector<uint16_t>& TfrmMain::PresetCharToUnicode() const {
+  return HasCharacters(FTable.CharToUnicode) ? FTable.CharToUnicode : FPresetAside;
 }
 
 void TfrmMain::ShowToolsPage() { pcMain->setCurrentWidget(tsTools); }

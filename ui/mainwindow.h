@@ -72,6 +72,7 @@ class TfrmMain : public QMainWindow, public IFontCreationHost, public IFontTools
   int LastCharIndex() const override { return FTable.LastCharIndex; }
   bool PresetSelected() const override;
   TFontType FontType() const override;
+  const std::vector<uint16_t>& PresetCharToUnicode() const override;
 
   // --- read by tests and benchmarks ---
   bool FontChanged() const { return FFontChanged; }
@@ -151,6 +152,8 @@ class TfrmMain : public QMainWindow, public IFontCreationHost, public IFontTools
 
   TMtkFont FFont;
   TConversionTable FTable;
+  // The preset's characters, kept while an opened font has none in FTable.
+  std::vector<uint16_t> FPresetAside;
   TRunStatistics FLastRun;
   QStringList FStartupTableFiles;
   QString FStartupFile;

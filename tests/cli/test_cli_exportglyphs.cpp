@@ -36,6 +36,7 @@ void WriteFontForms(const TCliSandbox& Box, const TMtkFont& Font) {
   MediatekForm().WriteFile(Font, Box.Path("font.mtf"), {CreatorTag, {}});
   StripForm().WriteFile(Font, Box.Path("font.bmp"));
   PixtextForm().WriteFile(Font, Box.Path("font.txt"));
+  BdfForm().WriteFile(Font, Box.Path("font.bdf"));
 }
 
 }  // namespace
@@ -45,7 +46,7 @@ TEST(CliExportGlyphs, WritesOneFilePerGlyphOfAnyForm) {
   TMtkFont Font;
   MakeFont(Font);
   WriteFontForms(Box, Font);
-  for (const char* Input : {"font.mtf", "font.bmp", "font.txt"}) {
+  for (const char* Input : {"font.mtf", "font.bmp", "font.txt", "font.bdf"}) {
     SCOPED_TRACE(Input);
     const std::string Dir = std::string("out_") + Input + "/glyphs";
     const TCliResult R = Box.Run({"export-glyphs", Input, Dir});
@@ -94,25 +95,19 @@ TEST(CliExportGlyphs, Failures) {
   }
 }
 
-// Every pair of .mtf, .bmp and .txt converts, and the glyphs survive each way.
+// Every pair of .mtf, .bmp, .txt and .bdf converts, and the glyphs survive each way.
 TEST(CliConvertForms, EveryCombination) {
   TCliSandbox Box;
   TMtkFont Font;
   MakeFont(Font);
   WriteFontForms(Box, Font);
-  for (const char* In : {"mtf", "bmp", "txt"})
-    for (const char* Out : {"mtf", "bmp", "txt"}) {
+  for (const char* In : {"mtf", "bmp", "txt", "bdf"})
+    for (const char* Out : {"mtf", "bmp", "txt", "bdf"}) {
       const std::string Target = std::string("to_") + In + "." + Out;
       const TCliResult R = Box.Run({"convert", std::string("font.") + In, Target});
       ASSERT_EQ(R.ExitCode, 0) << In << " -> " << Out << ": " << R.Err;
       TMtkFont Back;
-      if (std::string(Out) == "mtf") {
-        MediatekForm().ReadFile(Back, Box.Path(Target));
-      } else if (std::string(Out) == "bmp") {
-        StripForm().ReadFile(Back, Box.Path(Target));
-      } else {
-        PixtextForm().ReadFile(Back, Box.Path(Target));
-      }
+      FormById(Out)->ReadFile(Back, Box.Path(Target));
       ASSERT_EQ(Back.Count(), 3) << Target;
       for (int I = 0; I < 3; ++I) EXPECT_TRUE(Back.GetGlyph(I)->SamePixels(*Font.GetGlyph(I))) << Target << " " << I;
     }

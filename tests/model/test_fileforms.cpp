@@ -68,7 +68,8 @@ TEST(FileForms, TheListChoosesByExtensionAndId) {
   EXPECT_EQ(FormForFile("a.xyz"), nullptr);
   EXPECT_EQ(FormForFile("mtf"), nullptr);
   EXPECT_EQ(FormForFile("a.bmp/"), nullptr);
-  EXPECT_EQ(KnownExtensions(), ".mtf, .bin, .bmp, .txt");
+  EXPECT_EQ(FormForFile("a.bdf"), &BdfForm());
+  EXPECT_EQ(KnownExtensions(), ".mtf, .bin, .bmp, .txt, .bdf");
   for (const TFontFileForm* Form : FontFileForms()) {
     SCOPED_TRACE(Form->Id());
     EXPECT_EQ(FormById(Form->Id()), Form);

@@ -1,6 +1,7 @@
 // The Font Tools page against a fake window and scripted dialogs.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <memory>
 
 #include "fileforms.h"
+#include "fontpicture.h"
 #include "fonttoolspage.h"
 #include "mainwindow.h"
 #include "windowparts.h"
@@ -71,6 +73,13 @@ class TFakeHost : public IFontToolsHost {
   bool Paint = true;
   bool Preset = true;
   TFontType Type = TFontType::Color4;
+  std::vector<uint16_t> Characters = Latin1();
+
+  static std::vector<uint16_t> Latin1() {
+    std::vector<uint16_t> Table(65536, 0);
+    for (uint16_t C = 1; C < 256; ++C) Table[C] = C;
+    return Table;
+  }
 
   TMtkFont& CurrentFont() override { return Font; }
   IDialogs& Dialogs() override { return Dlg; }
@@ -83,6 +92,7 @@ class TFakeHost : public IFontToolsHost {
   int LastCharIndex() const override { return Last; }
   bool PresetSelected() const override { return Preset; }
   TFontType FontType() const override { return Type; }
+  const std::vector<uint16_t>& PresetCharToUnicode() const override { return Characters; }
 };
 
 // A 4-colour font of Count glyphs, Height high; glyph i is Widths(i) wide, filled with
@@ -141,6 +151,9 @@ class TestFontTools : public QObject {
         {Page.btnExportSeparateBMP, QStringLiteral("Export Characters to Separate BMPs...")},
         {Page.btnOpenTXT, QStringLiteral("Import from Pixtext Text format...")},
         {Page.btnSaveTXT, QStringLiteral("Export to Pixtext Text format...")},
+        {Page.btnOpenBDF, QStringLiteral("Import from BDF...")},
+        {Page.btnSaveBDF, QStringLiteral("Export to BDF...")},
+        {Page.btnExportPicture, QStringLiteral("Export picture...")},
     };
     Page.resize(740, 200);
     Page.show();
@@ -167,6 +180,7 @@ class TestFontTools : public QObject {
     };
     const QString Bmp = QStringLiteral("Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*");
     const QString Txt = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    const QString Bdf = QStringLiteral("BDF Fonts (*.bdf)|*.bdf|All Files (*.*)|*.*");
     const TCase Cases[] = {
         {&TFontToolsPage::btnOpenMTFClick, QStringLiteral("Select Mediatek Font File..."),
          QStringLiteral("Font or Binary File (*.mtf,*.bin)|*.mtf;*.bin|Font File (.mtf)|*.mtf|Binary File "
@@ -184,6 +198,10 @@ class TestFontTools : public QObject {
          QStringLiteral("txt")},
         {&TFontToolsPage::btnSaveTXTClick, QStringLiteral("Save As Pixtext Format TXT File..."), Txt,
          QStringLiteral("txt")},
+        {&TFontToolsPage::btnOpenBDFClick, QStringLiteral("Select BDF Font File..."), Bdf, QStringLiteral("bdf")},
+        {&TFontToolsPage::btnSaveBDFClick, QStringLiteral("Save As BDF Font File..."), Bdf, QStringLiteral("bdf")},
+        {&TFontToolsPage::btnExportPictureClick, QStringLiteral("Export Picture..."),
+         QStringLiteral("PNG Pictures (*.png)|*.png|All Files (*.*)|*.*"), QStringLiteral("png")},
     };
     for (const TCase& C : Cases) {
       TFakeHost Host;
@@ -221,6 +239,7 @@ class TestFontTools : public QObject {
         {"round.mtf", &TFontToolsPage::btnSaveMTFClick, &TFontToolsPage::btnOpenMTFClick},
         {"round.bmp", &TFontToolsPage::btnSaveBMPClick, &TFontToolsPage::btnOpenBMPClick},
         {"round.txt", &TFontToolsPage::btnSaveTXTClick, &TFontToolsPage::btnOpenTXTClick},
+        {"round.bdf", &TFontToolsPage::btnSaveBDFClick, &TFontToolsPage::btnOpenBDFClick},
     };
     for (const TCase& C : Cases) {
       TFakeHost Source;
@@ -250,6 +269,30 @@ class TestFontTools : public QObject {
     QCOMPARE(Text.count("\r\n"), Text.count('\n'));
   }
 
+  // "Export picture..." writes the sheet of every glyph, as the CLI's render does; a
+  // failed write names the file.
+  void ExportPictureWritesTheSheet() {
+    TFakeHost Host;
+    BuildSmallFont(Host.Font, 20);
+    TFontToolsPage Page(Host);
+    Host.Dlg.Answer = Path("sheet.png");
+    Page.btnExportPictureClick();
+    QVERIFY2(Host.Dlg.Messages.isEmpty(), qPrintable(Host.Dlg.Messages.join(QLatin1Char('\n'))));
+    QImage Png(Path("sheet.png"));
+    const TRgbPicture Sheet = TGlyphSheet(Host.Font).Picture();
+    QCOMPARE(Png.size(), QSize(Sheet.Width, Sheet.Height));
+    for (int y = 0; y < Sheet.Height; ++y)
+      for (int x = 0; x < Sheet.Width; ++x)
+        if ((Png.pixel(x, y) & 0xFFFFFFu) != Sheet.Pixel(x, y)) QFAIL(qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    QCOMPARE(Host.Replaced, 0);
+
+    Host.Dlg.Answer = Path("no/such/folder/sheet.png");
+    Page.btnExportPictureClick();
+    QCOMPARE(Host.Dlg.Messages.size(), 1);
+    QVERIFY2(Host.Dlg.Messages[0].contains(Path("no/such/folder/sheet.png")), qPrintable(Host.Dlg.Messages[0]));
+    QVERIFY(!QApplication::overrideCursor());
+  }
+
   // A rejected or half-read file still brings the window in line with what the font holds,
   // and every message names the file; no message box appears under the hourglass.
   void FailedOpenStillUpdatesTheWindow() {
@@ -260,6 +303,7 @@ class TestFontTools : public QObject {
              "#G 0\r\n#W 2\r\n#l **\r\n#l ..\r\n#A\r\n"
              "#G 1\r\n#W 3\r\n#l ***\r\n");
     WriteAll(Path("short.bmp"), "BM");
+    WriteAll(Path("bad.bdf"), "STARTFONT 2.1\nSIZE 16 75 x\n");
     QImage Deep(3, 2, QImage::Format_RGB32);
     Deep.fill(Qt::red);
     QVERIFY(Deep.save(Path("deep.bmp"), "BMP"));
@@ -276,6 +320,7 @@ class TestFontTools : public QObject {
         {"short.bmp", &TFontToolsPage::btnOpenBMPClick, -1},
         {"missing.txt", &TFontToolsPage::btnOpenTXTClick, 8},
         {"missing.mtf", &TFontToolsPage::btnOpenMTFClick, 8},
+        {"bad.bdf", &TFontToolsPage::btnOpenBDFClick, 8},
     };
     for (const TCase& C : Cases) {
       TFakeHost Host;
@@ -311,7 +356,8 @@ class TestFontTools : public QObject {
   void EmptyFontSaveKeepsTheFile() {
     const QByteArray Old = "an earlier font";
     for (void (TFontToolsPage::*Save)() : {&TFontToolsPage::btnSaveMTFClick, &TFontToolsPage::btnSaveBMPClick,
-                                           &TFontToolsPage::btnSaveTXTClick,
+                                           &TFontToolsPage::btnSaveTXTClick, &TFontToolsPage::btnSaveBDFClick,
+                                           &TFontToolsPage::btnExportPictureClick,
                                            &TFontToolsPage::btnExportSeparateBMPClick}) {
       WriteAll(Path("keep.bin"), Old);
       TFakeHost Host;
@@ -378,9 +424,10 @@ class TestFontTools : public QObject {
         << QStringLiteral("AB") << P{{0, 0}, {3, 0}, {4, 0}, {0, 3}, {5, 3}, {6, 3}} << I{2, 2, 3, 0, 0, 3};
     QTest::newRow("first glyph as wide as the image starts on line two")
         << QStringLiteral("C") << P{{0, 0}, {9, 2}, {0, 3}, {9, 5}} << I{3, 3, 1, 1};
-    QTest::newRow("codes beyond the font and beyond Latin-1 leave no gap")
+    // Frames 3 wide (index 255, magenta): the second one would reach the edge.
+    QTest::newRow("codes beyond the font and characters without code are empty frames")
         << (QStringLiteral("A") + QChar(0xE9) + QChar(0x20AC) + QStringLiteral("A"))
-        << P{{0, 0}, {4, 0}, {7, 0}, {8, 0}} << I{2, 2, 2, 3};
+        << P{{0, 0}, {4, 0}, {5, 1}, {6, 2}, {7, 0}, {0, 3}, {1, 4}, {3, 3}, {7, 3}} << I{2, 255, 3, 255, 3, 255, 3, 2, 3};
     QTest::newRow("lines below the image are cut off")
         << QStringLiteral("CCCC") << P{{0, 0}, {0, 3}, {0, 6}, {0, 7}} << I{3, 1, 1, 1};
   }
@@ -404,6 +451,27 @@ class TestFontTools : public QObject {
                    Picture.pixel(Points[i]), 0, 16)));
     QCOMPARE(Colour4(3), qRgb(255, 255, 255));
     QCOMPARE(Page.lblSampleTextWinInfo->text(), QStringLiteral("Text window size: 10x8"));
+  }
+
+  // Characters go to codes through the preset: with a table that puts "П" at code 'A',
+  // "П" draws glyph 'A' and "A" has no code.
+  void SampleTextFollowsThePreset() {
+    TFakeHost Host;
+    BuildFont(Host.Font, 128, 3, [](int i) { return i == 'A' ? 4 : 1; },
+              [](int i) { return static_cast<uint8_t>(i == 'A' ? 2 : 0); });
+    Host.Last = 127;
+    Host.Characters.assign(65536, 0);
+    Host.Characters['A'] = 0x041F;
+    TFontToolsPage Page(Host);
+    Page.imgSampleText->resize(20, 4);
+    Page.DrawSampleText(QStringLiteral("\u041FA"));
+    const QImage& Picture = Page.SamplePicture();
+    QCOMPARE(Picture.pixel(0, 0), Colour4(2));
+    QCOMPARE(Picture.pixel(3, 2), Colour4(2));
+    QCOMPARE(Picture.pixel(4, 0), Colour4(255));
+    QCOMPARE(Picture.pixel(5, 1), Colour4(3));
+    QCOMPARE(Picture.pixel(6, 2), Colour4(255));
+    QCOMPARE(Picture.pixel(7, 0), Colour4(3));
   }
 
   // The glyphs show in their own font's colours, as in the font view, whatever type is
@@ -530,6 +598,58 @@ class TestFontTools : public QObject {
     QCOMPARE(Window.CurrentFont().Count(), 100);
     const QString Status = UnderPointer(65);
     QVERIFY2(Status.contains(QStringLiteral("Unicode = 0 (0x0000)")), qPrintable(Status));
+  }
+
+  // In the real window the sample text takes the selected preset: "Привет" draws with
+  // the Cyrillic one, "€" with Windows-1252, also after a font was opened; a character
+  // without code is an empty magenta frame.
+  void WindowSampleTextTakesThePreset() {
+    auto Owned = std::make_unique<TFakeDialogs>();
+    TFakeDialogs& Dlg = *Owned;
+    TfrmMain Window(std::move(Owned));
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window));
+    TFontCreationPage* Creation = CreationPage(Window);
+    Creation->LoadConversionTable(QStringLiteral(GSW_SOURCE_DIR "/resources/glyphsmithwerk.ini"));
+    auto* Page = Window.findChild<TFontToolsPage*>();
+    auto Frames = [&] {
+      const QImage& P = Page->SamplePicture();
+      int Count = 0;
+      for (int y = 0; y < P.height(); ++y)
+        for (int x = 0; x < P.width(); ++x) Count += P.pixel(x, y) == Colour4(255) ? 1 : 0;
+      return Count;
+    };
+    auto Choose = [&](const QString& Name) {
+      const int Index = Creation->cmbPresets->findText(Name, Qt::MatchContains);
+      QVERIFY(Index >= 0);
+      Creation->cmbPresets->setCurrentIndex(Index);
+      Q_EMIT Creation->cmbPresets->activated(Index);
+      QApplication::processEvents();
+      Tabs(Window)->setCurrentWidget(ToolsTab(Window));
+    };
+
+    Choose(QStringLiteral("Windows-1252"));
+    Page->edSampleText->setText(QStringLiteral("\u20AC"));
+    QCOMPARE(Frames(), 0);
+    Page->edSampleText->setText(QStringLiteral("\u041F"));
+    QVERIFY(Frames() > 0);
+
+    Tabs(Window)->setCurrentIndex(0);
+    Choose(QStringLiteral("Windows-1251"));
+    Page->edSampleText->setText(QString());
+    const QImage Empty = Page->SamplePicture();
+    Page->edSampleText->setText(QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442"));
+    QCOMPARE(Frames(), 0);
+    QVERIFY(Page->SamplePicture() != Empty);
+
+    // An opened font has no characters of its own; the preset still maps the text.
+    MediatekForm().WriteFile(Window.CurrentFont(), Std(Path("cyr.mtf")), {CreatorTag, {}});
+    Dlg.Answer = Path("cyr.mtf");
+    Page->btnOpenMTFClick();
+    Page->edSampleText->setText(QStringLiteral("\u0442\u0435"));
+    QCOMPARE(Frames(), 0);
+    Page->edSampleText->setText(QStringLiteral("\u4E2D"));
+    QVERIFY(Frames() > 0);
   }
 
   // Moving the splitter down makes the sample image taller by as much, and the label
