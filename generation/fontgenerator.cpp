@@ -30,10 +30,10 @@ constexpr int ChunkCodes = 64;
 
 // What the main pass of a run works with.
 struct TFontGenerator::TRun {
-  TMtkFont& Font;
+  TMtkFont* Font;           // null: the glyphs are only measured
+  TRenderContext& Context;  // after the digit pass
   const TConversionTable& Table;
   const TProgressCallback& Progress;
-  TRenderContext& Context;  // after the digit pass
   int Last;
 };
 
@@ -65,6 +65,31 @@ TFontGenerator::~TFontGenerator() = default;
 
 void TFontGenerator::GenerateFont(TMtkFont& Font, const TGenerationOptions& Options, const TConversionTable& Table,
                                   const TProgressCallback& Progress) {
+  Generate(&Font, Options, Table, Progress);
+}
+
+int TFontGenerator::MeasureMaxCharWidth(const TGenerationOptions& Options, const TConversionTable& Table,
+                                        const TProgressCallback& Progress) {
+  const int Saved[] = {FontHeight, MaxCharWidth, WidestCharIndex, DigitWidth};
+  const auto Restore = [&] {
+    FontHeight = Saved[0];
+    MaxCharWidth = Saved[1];
+    WidestCharIndex = Saved[2];
+    DigitWidth = static_cast<uint16_t>(Saved[3]);
+  };
+  try {
+    Generate(nullptr, Options, Table, Progress);
+  } catch (...) {
+    Restore();
+    throw;
+  }
+  const int Widest = MaxCharWidth;
+  Restore();
+  return Widest;
+}
+
+void TFontGenerator::Generate(TMtkFont* Font, const TGenerationOptions& Options, const TConversionTable& Table,
+                              const TProgressCallback& Progress) {
   const int32_t Last = Table.LastCharIndex;
   // The table has 65536 entries; a larger "MAX" could only fail half-way.
   if (Last > MaxCharCode)
@@ -74,7 +99,7 @@ void TFontGenerator::GenerateFont(TMtkFont& Font, const TGenerationOptions& Opti
 
   if (!FRangesLoaded || !SameFace(FRangesFont, Options.Font)) LoadUnicodeRanges(Options.Font);
 
-  Font.Clear();
+  if (Font) Font->Clear();
   FRasteriser->SelectFont(Options.Font);
   TRenderContext C = MakeRenderContext(*FRasteriser, Options, Table.CharToUnicode);
 
@@ -107,7 +132,7 @@ void TFontGenerator::GenerateFont(TMtkFont& Font, const TGenerationOptions& Opti
   if (C.GlyphHeight > 255) throw EGswError("Range check error");
 
   if (Progress && Last >= 0) Progress(0, Last);
-  TRun Run{Font, Table, Progress, C, Last};
+  TRun Run{Font, C, Table, Progress, Last};
   const int Chunks = (Last + 1 + ChunkCodes - 1) / ChunkCodes;
   const int Wanted = std::min(Jobs(), Chunks);
   int Workers = 1;
@@ -124,19 +149,20 @@ void TFontGenerator::GenerateFont(TMtkFont& Font, const TGenerationOptions& Opti
     MainPassParallel(Run, Workers);
   else
     MainPassSerial(Run);
+  if (!Font) return;
 
   if (Options.FontType == TFontType::Color4) {
-    Font.Compression = 1;
-    Font.BitsPerPixel = 2;
-    Font.VariableWidth = true;
+    Font->Compression = 1;
+    Font->BitsPerPixel = 2;
+    Font->VariableWidth = true;
   } else {
-    Font.Compression = 0;
-    Font.BitsPerPixel = 1;
-    Font.VariableWidth = false;
+    Font->Compression = 0;
+    Font->BitsPerPixel = 1;
+    Font->VariableWidth = false;
   }
   // The header keeps the height in one byte.
   if (FontHeight > 255) throw EGswError("Range check error");
-  Font.Height = static_cast<uint8_t>(FontHeight);
+  Font->Height = static_cast<uint8_t>(FontHeight);
 
   char Text[128];
   std::snprintf(Text, sizeof Text, "Font: Max Width = %d (Char %d), Height = %d", MaxCharWidth, WidestCharIndex,
@@ -168,7 +194,7 @@ void TFontGenerator::MainPassSerial(TRun& Run) {
   for (int CharCode = 0; CharCode <= Run.Last; ++CharCode) {
     ShapeCode(C, *this, Run.Table, CharCode);
     CountGlyph(CharCode, C.GlyphWidth, C.GlyphHeight);
-    Run.Font.AddGlyph(std::make_unique<TBitmap>(TakeWorkBitmap(C)), 1);
+    if (Run.Font) Run.Font->AddGlyph(std::make_unique<TBitmap>(TakeWorkBitmap(C)), 1);
     if (Run.Progress) Run.Progress(CharCode, Run.Last);
   }
 }
@@ -182,7 +208,7 @@ void TFontGenerator::MainPassSerial(TRun& Run) {
 void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
   const int Count = Run.Last + 1;
   const int Chunks = (Count + ChunkCodes - 1) / ChunkCodes;
-  std::vector<TBitmap> Glyphs(static_cast<size_t>(Count));
+  std::vector<TBitmap> Glyphs(Run.Font ? static_cast<size_t>(Count) : 0);
   std::vector<uint16_t> Widths(static_cast<size_t>(Count));
   std::vector<uint16_t> Heights(static_cast<size_t>(Count));
   std::vector<char> ChunkDone(static_cast<size_t>(Chunks), 0);
@@ -219,7 +245,7 @@ void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
           ShapeCode(*C, *this, Run.Table, Code);
           Widths[static_cast<size_t>(Code)] = C->GlyphWidth;
           Heights[static_cast<size_t>(Code)] = C->GlyphHeight;
-          Glyphs[static_cast<size_t>(Code)] = TakeWorkBitmap(*C);
+          if (Run.Font) Glyphs[static_cast<size_t>(Code)] = TakeWorkBitmap(*C);
         } catch (...) {
           Fail(Code);
           break;
@@ -261,7 +287,7 @@ void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
       for (; Code < End; ++Code) {
         const auto I = static_cast<size_t>(Code);
         CountGlyph(Code, Widths[I], Heights[I]);
-        Run.Font.AddGlyph(std::make_unique<TBitmap>(std::move(Glyphs[I])), 1);
+        if (Run.Font) Run.Font->AddGlyph(std::make_unique<TBitmap>(std::move(Glyphs[I])), 1);
         if (Run.Progress) Run.Progress(Code, Run.Last);
       }
       if (End == StopAt) break;
@@ -303,10 +329,8 @@ TPickedRun GenerateAsPicked(TFontGenerator& Generator, TMtkFont& Font, const TGe
                             const TConversionTable& Table, const TProgressCallback& Progress) {
   TPickedRun Run;
   Run.Options = Options;
-  if (Options.FontType == TFontType::Color2) {
-    Generator.GenerateFont(Font, Color2MeasuringOptions(Options), Table, Progress);
-    Run.Options = Color2Options(Options, Generator.MaxCharWidth);
-  }
+  if (Options.FontType == TFontType::Color2)
+    Run.Options = Color2Options(Options, Generator.MeasureMaxCharWidth(Color2MeasuringOptions(Options), Table, Progress));
   Generator.GenerateFont(Font, Run.Options, Table, Progress);
   if (FallsBackToColor4(Run.Options, Generator.MaxCharWidth)) {
     Run.FellBackToColor4 = true;

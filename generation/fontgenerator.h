@@ -47,6 +47,12 @@ class TFontGenerator {
   void GenerateFont(TMtkFont& Font, const TGenerationOptions& Options, const TConversionTable& Table,
                     const TProgressCallback& Progress = {});
 
+  // The widest glyph (MaxCharWidth) of a run with these inputs, without a font: the glyphs
+  // are shaped and dropped, and the statistics stay those of the last run. Throws as
+  // GenerateFont does. The renders are kept for the run that follows.
+  int MeasureMaxCharWidth(const TGenerationOptions& Options, const TConversionTable& Table,
+                          const TProgressCallback& Progress = {});
+
   // "Font: Max Width = %d (Char %d), Height = %d" of the last run.
   std::string StatusText() const;
 
@@ -59,6 +65,9 @@ class TFontGenerator {
 
  private:
   struct TRun;
+  // A run into Font, or with Font null only measured.
+  void Generate(TMtkFont* Font, const TGenerationOptions& Options, const TConversionTable& Table,
+                const TProgressCallback& Progress);
   // The main pass on the calling thread / on Workers threads; both take the glyphs of
   // codes 0 to Last into Font in order and keep the statistics.
   void MainPassSerial(TRun& Run);
@@ -91,7 +100,7 @@ struct TPickedRun {
 };
 
 // Generates Font from Options as the window does once their font type has been picked in
-// it. For the 2-colour type: a measuring run, then the run with the common width
+// it. For the 2-colour type: a measuring pass (no font), then the run with the common width
 // (Color2Options); when a glyph is still wider (rule R4) the type falls back to 4 colours
 // and, as the window does at the next change, the font is generated again with the
 // options that the 2-colour type left. Throws as GenerateFont does.

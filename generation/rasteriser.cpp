@@ -107,40 +107,63 @@ class TRenderCache {
     bool operator==(const TKey&) const = default;
   };
 
-  bool Holds(const TKey& Key) const { return FEntries && Key == FKey; }
+  TRenderCache() = default;
+  ~TRenderCache() { Clear(); }
+  TRenderCache(const TRenderCache&) = delete;
+  TRenderCache& operator=(const TRenderCache&) = delete;
+
+  bool Holds(const TKey& Key) const { return FHasKey && Key == FKey; }
 
   // Empties the cache for another font. Only while no other thread uses it.
   void Reset(const TKey& Key) {
-    if (!FEntries) FEntries = std::make_unique<TEntry[]>(CodeUnits);
-    for (size_t I = 0; I < CodeUnits; ++I) {
-      FEntries[I].State.store(Empty, std::memory_order_relaxed);
-      FEntries[I].Glyph = TRenderedGlyph();
-    }
+    Clear();
     FKey = Key;
+    FHasKey = true;
   }
 
   // The published render of Char; else nullptr, with Claimed true when the caller is now
   // to fill it (and then Publish or Release it), false when another thread fills it.
   TRenderedGlyph* Find(uint16_t Char, bool& Claimed) {
-    TEntry& E = FEntries[Char];
+    TEntry& E = Entry(Char);
     uint8_t State = E.State.load(std::memory_order_acquire);
     if (State == Filled) return &E.Glyph;
     Claimed = State == Empty && E.State.compare_exchange_strong(State, Filling, std::memory_order_acquire);
     return nullptr;
   }
-  TRenderedGlyph& Slot(uint16_t Char) { return FEntries[Char].Glyph; }
-  void Publish(uint16_t Char) { FEntries[Char].State.store(Filled, std::memory_order_release); }
-  void Release(uint16_t Char) { FEntries[Char].State.store(Empty, std::memory_order_release); }
+  TRenderedGlyph& Slot(uint16_t Char) { return Entry(Char).Glyph; }
+  void Publish(uint16_t Char) { Entry(Char).State.store(Filled, std::memory_order_release); }
+  void Release(uint16_t Char) { Entry(Char).State.store(Empty, std::memory_order_release); }
 
  private:
-  static constexpr size_t CodeUnits = 65536;
   static constexpr uint8_t Empty = 0, Filling = 1, Filled = 2;
   struct TEntry {
     std::atomic<uint8_t> State{Empty};
     TRenderedGlyph Glyph;
   };
+  // Entries in blocks of 256 code units, made when a thread first needs one: a font of a
+  // few hundred characters takes a few blocks.
+  static constexpr size_t BlockUnits = 256;
+  static constexpr size_t Blocks = 65536 / BlockUnits;
+
+  TEntry& Entry(uint16_t Char) {
+    std::atomic<TEntry*>& Block = FBlocks[Char / BlockUnits];
+    TEntry* Entries = Block.load(std::memory_order_acquire);
+    if (!Entries) {
+      auto Made = std::make_unique<TEntry[]>(BlockUnits);
+      if (Block.compare_exchange_strong(Entries, Made.get(), std::memory_order_acq_rel))
+        Entries = Made.release();  // else Entries is the block another thread made
+    }
+    return Entries[Char % BlockUnits];
+  }
+
+  void Clear() {
+    for (std::atomic<TEntry*>& Block : FBlocks) delete[] Block.exchange(nullptr);
+    FHasKey = false;
+  }
+
   TKey FKey;
-  std::unique_ptr<TEntry[]> FEntries;
+  bool FHasKey = false;
+  std::array<std::atomic<TEntry*>, Blocks> FBlocks{};
 };
 
 // The process's one fontconfig configuration: the library's current one, which Qt's font

@@ -237,6 +237,29 @@ TEST_F(FontGeneratorTest, AFailureKeepsTheGlyphsBeforeTheLowestFailingCode) {
   }
 }
 
+// Measuring gives the widest glyph of the run those options would make, and leaves the
+// font and the last run's statistics alone.
+TEST_F(FontGeneratorTest, MeasuringLeavesTheFontAndTheStatistics) {
+  Table.CharToUnicode[0] = 'A';
+  Table.CharToUnicode[1] = 'x';
+  Table.LastCharIndex = 1;
+  G->GenerateFont(Font, O, Table);
+  const std::string Status = G->StatusText();
+  ASSERT_EQ(G->MaxCharWidth, 12);
+  for (const int Jobs : {1, 3}) {
+    G->SetJobs(Jobs);
+    R->GivesWorkers = Jobs > 1;
+    TGenerationOptions Wider = O;
+    Wider.Outline = 2;
+    EXPECT_EQ(G->MeasureMaxCharWidth(Wider, Table), 16);
+    EXPECT_EQ(G->MaxCharWidth, 12);
+    EXPECT_EQ(G->WidestCharIndex, 1);
+    EXPECT_EQ(G->StatusText(), Status);
+    ASSERT_EQ(Font.Count(), 2);
+    EXPECT_EQ(Font.GetGlyph(1)->Width(), 12);
+  }
+}
+
 TEST_F(FontGeneratorTest, CoverageAnswersForEveryCodePoint) {
   R->Ranges = {{0, 0}, {0x41, 0x43}, {0xFFFE, 0xFFFF}};
   G->LoadUnicodeRanges(O.Font);
