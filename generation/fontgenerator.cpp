@@ -137,13 +137,23 @@ void TFontGenerator::Generate(TMtkFont* Font, const TGenerationOptions& Options,
   const int Wanted = std::min(Jobs(), Chunks);
   int Workers = 1;
   if (Wanted > 1) {
-    while (static_cast<int>(FWorkers.size()) < Wanted - 1) {
-      std::unique_ptr<IRasteriser> Worker = FRasteriser->NewWorker();
-      if (!Worker) break;
-      FWorkers.push_back(std::move(Worker));
+    // A worker that cannot be made or cannot load the font leaves its share to the others.
+    try {
+      while (static_cast<int>(FWorkers.size()) < Wanted - 1) {
+        std::unique_ptr<IRasteriser> Worker = FRasteriser->NewWorker();
+        if (!Worker) break;
+        FWorkers.push_back(std::move(Worker));
+      }
+    } catch (const std::exception&) {
     }
     Workers = std::min(Wanted, 1 + static_cast<int>(FWorkers.size()));
-    for (int I = 0; I + 1 < Workers; ++I) FWorkers[static_cast<size_t>(I)]->SelectFont(Options.Font);
+    for (int I = 0; I + 1 < Workers; ++I) {
+      try {
+        FWorkers[static_cast<size_t>(I)]->SelectFont(Options.Font);
+      } catch (const std::exception&) {
+        Workers = I + 1;
+      }
+    }
   }
   if (Workers > 1)
     MainPassParallel(Run, Workers);
