@@ -1,14 +1,21 @@
 // The window's share of a change: from an option change to a rebuilt view, against the
 // generation run alone; a plain repaint; the layout of a font as large as a compressed
-// font may be; the pointer lookup over it.
+// font may be; the pointer lookup over it. With a CJK preset of 20,932 glyphs in
+// WenQuanYi Micro Hei 12 pt: an option change, a size change against the bare FreeType
+// loop over the same characters, and picking the 2-colour type (with the regenerations
+// it causes).
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <memory>
 
+#include "benchutil.h"
 #include "facecombobox.h"
 #include "fontgenerator.h"
 #include "fontview.h"
@@ -126,7 +133,7 @@ void BM_CharIndexAtLastOf13104(benchmark::State& State) {
 BENCHMARK(BM_CharIndexAtLastOf13104)->Unit(benchmark::kMicrosecond);
 
 // The 20,932 glyphs of a CJK preset, 16 x 16 in two colours, in the shown window.
-std::unique_ptr<TfrmMain> CjkWindow() {
+std::unique_ptr<TfrmMain> SyntheticCjkWindow() {
   auto Window = std::make_unique<TfrmMain>(std::make_unique<TSilentDialogs>());
   Window->SetStartupTableFiles({});
   Window->show();
@@ -146,7 +153,7 @@ std::unique_ptr<TfrmMain> CjkWindow() {
 
 // One notch of the wheel, drawn: the new part of the picture and the repaint.
 void BM_ScrollStep20932(benchmark::State& State) {
-  auto Window = CjkWindow();
+  auto Window = SyntheticCjkWindow();
   TFontView* V = View(*Window);
   int Direction = 1;
   for (auto _ : State) {
@@ -161,7 +168,7 @@ BENCHMARK(BM_ScrollStep20932)->Unit(benchmark::kMillisecond);
 
 // From 1x to 8x and back, one step a time: a new layout of every glyph and the picture.
 void BM_ZoomChange20932(benchmark::State& State) {
-  auto Window = CjkWindow();
+  auto Window = SyntheticCjkWindow();
   TFontView* V = View(*Window);
   V->Select(10000);
   int Direction = 1;
@@ -176,7 +183,7 @@ BENCHMARK(BM_ZoomChange20932)->Unit(benchmark::kMillisecond);
 
 // One pixel painted in the editor: the model's step, the editor, the view and the caption.
 void BM_PaintPixelInEditor(benchmark::State& State) {
-  auto Window = CjkWindow();
+  auto Window = SyntheticCjkWindow();
   Window->OpenGlyphEditor(20931);
   QCoreApplication::processEvents();
   auto* Editor = Window->findChild<TGlyphEditor*>(QStringLiteral("GlyphEditor"));
@@ -190,13 +197,117 @@ void BM_PaintPixelInEditor(benchmark::State& State) {
 }
 BENCHMARK(BM_PaintPixelInEditor)->Unit(benchmark::kMillisecond);
 
+// ---------------------------------------------------------------- the CJK preset
+
+const std::vector<uint16_t>& Cjk() {
+  static const std::vector<uint16_t> Chars = gsw::bench::CjkChars();
+  return Chars;
+}
+
+// A table whose one preset shows the CJK characters, codes 0 to 20,931.
+QString CjkTable() {
+  static QTemporaryDir Dir;
+  const QString Path = Dir.filePath(QStringLiteral("cjk.ini"));
+  if (!QFile::exists(Path)) {
+    std::string Text = "[1]\nDescription=CJK Unified Ideographs\nMAX=" + std::to_string(Cjk().size() - 1) + "\n";
+    for (size_t I = 0; I < Cjk().size(); ++I) Text += std::to_string(I) + "=" + std::to_string(Cjk()[I]) + "\n";
+    QFile File(Path);
+    if (File.open(QIODevice::WriteOnly)) File.write(Text.data(), static_cast<qint64>(Text.size()));
+  }
+  return Path;
+}
+
+// The shown window with the CJK preset in WenQuanYi Micro Hei, 12 pt.
+std::unique_ptr<TfrmMain> CjkWindow() {
+  auto Window = std::make_unique<TfrmMain>(std::make_unique<TSilentDialogs>());
+  Window->SetStartupTableFiles({});
+  TFontCreationPage* Page = CreationPage(*Window);
+  Window->show();
+  QCoreApplication::processEvents();
+  Page->cmbFont->setCurrentIndex(Page->cmbFont->IndexOfFace(QStringLiteral("WenQuanYi Micro Hei")));
+  Page->cmbFontChange();
+  Page->seFontSize->setValue(12);
+  Page->LoadConversionTable(CjkTable());
+  QCoreApplication::processEvents();
+  return Window;
+}
+
+void PickType(TfrmMain& Window, int Index) {
+  CreationPage(Window)->cmbFonType->setCurrentIndex(Index);
+  Q_EMIT CreationPage(Window)->cmbFonType->activated(Index);
+}
+
+void BM_CjkOptionChange(benchmark::State& State) {
+  auto Window = CjkWindow();
+  bool On = false;
+  for (auto _ : State) {
+    On = !On;
+    CreationPage(*Window)->cbSameWidthNumbers->setChecked(On);
+  }
+  State.counters["glyphs"] = Window->CurrentFont().Count();
+}
+BENCHMARK(BM_CjkOptionChange)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8)->Repetitions(3);
+
+void BM_CjkSizeChange(benchmark::State& State) {
+  auto Window = CjkWindow();
+  int Size = 12;
+  for (auto _ : State) {
+    Size = Size == 12 ? 13 : 12;
+    CreationPage(*Window)->seFontSize->setValue(Size);
+  }
+}
+BENCHMARK(BM_CjkSizeChange)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4)->Repetitions(3);
+
+// The same characters at the same two sizes (16 and 17 pixels a em), one face loaded.
+void BM_CjkBareLoop(benchmark::State& State) {
+  int Index = 0;
+  const std::string File = gsw::bench::FontFile("WenQuanYi Micro Hei", Index);
+  gsw::bench::TBareLoop Loop(File, Index, 16);
+  int Ppem = 16;
+  for (auto _ : State) {
+    Ppem = Ppem == 16 ? 17 : 16;
+    Loop.SetPixelsPerEm(Ppem);
+    Loop.Render(Cjk());
+  }
+}
+BENCHMARK(BM_CjkBareLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4)->Repetitions(3);
+
+// From the 4-colour type with an outline and no cut, as the user leaves it, to the
+// 2-colour font shown.
+void BM_CjkPickTwoColour(benchmark::State& State) {
+  auto Window = CjkWindow();
+  TFontCreationPage* Page = CreationPage(*Window);
+  int Runs = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    PickType(*Window, 0);
+    Page->seOutline->setValue(1);
+    Page->cbExtraNarrow->setChecked(false);
+    const int Before = Window->GenerationRuns();
+    State.ResumeTiming();
+    PickType(*Window, 1);
+    Runs += Window->GenerationRuns() - Before;
+  }
+  State.counters["runs per pick"] = static_cast<double>(Runs) / static_cast<double>(State.iterations());
+}
+BENCHMARK(BM_CjkPickTwoColour)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(2);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication App(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  gsw::bench::TRatioReporter Reporter;
+  benchmark::RunSpecifiedBenchmarks(&Reporter);
+  const double Bare = Reporter.Time("BM_CjkBareLoop");
+  std::printf("\nThe window with the CJK preset (%zu glyphs), least wall time of the repetitions:\n", Cjk().size());
+  std::printf("  option change to a rebuilt view   %8.1f ms  (goal <= 30 ms)\n", Reporter.Time("BM_CjkOptionChange") * 1e3);
+  if (Bare > 0)
+    std::printf("  size change / bare FreeType loop  %8.2f     (goal <= 0.7; %.1f ms vs %.1f ms)\n",
+                Reporter.Time("BM_CjkSizeChange") / Bare, Reporter.Time("BM_CjkSizeChange") * 1e3, Bare * 1e3);
+  std::printf("  picking the 2-colour type         %8.1f ms  (goal: one run; see runs per pick)\n",
+              Reporter.Time("BM_CjkPickTwoColour") * 1e3);
   benchmark::Shutdown();
   return 0;
 }

@@ -48,6 +48,7 @@ struct TGenerateCommand {
   TGenerationArgs Generation;
   bool OptionsBlock = false;
   std::string Like;
+  int Jobs = 0;  // 0: every hardware thread
 };
 
 // The options a saved font carries (its block, else its name), over the defaults, in the
@@ -202,6 +203,7 @@ int RunGenerate(const TGenerateCommand& Cmd, TMemoryTask& Task) {
 
   Task = {ShownName(Cmd.Out, false), "generate the font"};
   TFontGenerator Generator;
+  Generator.SetJobs(Cmd.Jobs);
   // The face named in the options is the face that really draws, by the name that an
   // import finds again in the face list.
   IRasteriser& Rasteriser = Generator.Rasteriser();
@@ -277,6 +279,11 @@ void AddGenerateCommand(CLI::App& App, TRun& Run) {
                    "Start from the generation options of a font saved by Glyphsmithwerk (its options block, else "
                    "its name); the other flags given change them")
       ->check(CLI::ExistingFile);
+  Command
+      ->add_option("--jobs", Cmd->Jobs,
+                   "Threads that render the glyphs (default: every hardware thread); the font is the same for any "
+                   "number")
+      ->check(CLI::Range(1, 1024));
   Command->callback([&Run, Cmd] {
     Run = [Cmd] {
       TMemoryTask Task{ShownName(Cmd->Out, false)};

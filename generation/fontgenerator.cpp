@@ -1,7 +1,16 @@
 #include "fontgenerator.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
+#include <condition_variable>
 #include <cstdio>
+#include <exception>
+#include <new>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "creationrules.h"
 #include "gswerror.h"
@@ -13,6 +22,38 @@ namespace gsw {
 namespace {
 
 constexpr int MaxCharCode = 0xFFFF;
+// Codes a worker takes at a time: few enough that the threads end together, many enough
+// that taking them costs nothing.
+constexpr int ChunkCodes = 64;
+
+}  // namespace
+
+// What the main pass of a run works with.
+struct TFontGenerator::TRun {
+  TMtkFont* Font;           // null: the glyphs are only measured
+  TRenderContext& Context;  // after the digit pass
+  const TConversionTable& Table;
+  const TProgressCallback& Progress;
+  int Last;
+};
+
+namespace {
+
+// Renders and shapes the glyph of CharCode into C.WorkBitmap.
+void ShapeCode(TRenderContext& C, const TFontGenerator& Generator, const TConversionTable& Table, int CharCode) {
+  const uint16_t U = Table.CharToUnicode[static_cast<size_t>(CharCode)];
+  C.Text = U;
+  C.CharCode = CharCode;
+  C.CharSupported = Generator.IsCharSupported(U);
+  RenderGlyph(C, U >= 0x30 && U <= 0x39);
+}
+
+// Hands the work bitmap over and starts a new one, empty, with the same palette.
+TBitmap TakeWorkBitmap(TRenderContext& C) {
+  TBitmap Taken = std::move(C.WorkBitmap);
+  C.WorkBitmap = TBitmap(0, 0, Taken.Palette());
+  return Taken;
+}
 
 }  // namespace
 
@@ -24,6 +65,31 @@ TFontGenerator::~TFontGenerator() = default;
 
 void TFontGenerator::GenerateFont(TMtkFont& Font, const TGenerationOptions& Options, const TConversionTable& Table,
                                   const TProgressCallback& Progress) {
+  Generate(&Font, Options, Table, Progress);
+}
+
+int TFontGenerator::MeasureMaxCharWidth(const TGenerationOptions& Options, const TConversionTable& Table,
+                                        const TProgressCallback& Progress) {
+  const int Saved[] = {FontHeight, MaxCharWidth, WidestCharIndex, DigitWidth};
+  const auto Restore = [&] {
+    FontHeight = Saved[0];
+    MaxCharWidth = Saved[1];
+    WidestCharIndex = Saved[2];
+    DigitWidth = static_cast<uint16_t>(Saved[3]);
+  };
+  try {
+    Generate(nullptr, Options, Table, Progress);
+  } catch (...) {
+    Restore();
+    throw;
+  }
+  const int Widest = MaxCharWidth;
+  Restore();
+  return Widest;
+}
+
+void TFontGenerator::Generate(TMtkFont* Font, const TGenerationOptions& Options, const TConversionTable& Table,
+                              const TProgressCallback& Progress) {
   const int32_t Last = Table.LastCharIndex;
   // The table has 65536 entries; a larger "MAX" could only fail half-way.
   if (Last > MaxCharCode)
@@ -33,7 +99,7 @@ void TFontGenerator::GenerateFont(TMtkFont& Font, const TGenerationOptions& Opti
 
   if (!FRangesLoaded || !SameFace(FRangesFont, Options.Font)) LoadUnicodeRanges(Options.Font);
 
-  Font.Clear();
+  if (Font) Font->Clear();
   FRasteriser->SelectFont(Options.Font);
   TRenderContext C = MakeRenderContext(*FRasteriser, Options, Table.CharToUnicode);
 
@@ -66,44 +132,183 @@ void TFontGenerator::GenerateFont(TMtkFont& Font, const TGenerationOptions& Opti
   if (C.GlyphHeight > 255) throw EGswError("Range check error");
 
   if (Progress && Last >= 0) Progress(0, Last);
-  for (int CharCode = 0; CharCode <= Last; ++CharCode) {
-    const uint16_t U = Table.CharToUnicode[static_cast<size_t>(CharCode)];
-    C.Text = U;
-    C.CharCode = CharCode;
-    C.CharSupported = IsCharSupported(U);
-    RenderGlyph(C, U >= 0x30 && U <= 0x39);
-    if (CharCode == 0) {
-      FontHeight = C.GlyphHeight;
-      MaxCharWidth = C.GlyphWidth;
-      WidestCharIndex = 0;
-    } else {
-      if (C.GlyphHeight > FontHeight) FontHeight = C.GlyphHeight;
-      if (C.GlyphWidth > MaxCharWidth) {
-        MaxCharWidth = C.GlyphWidth;
-        WidestCharIndex = CharCode;
+  TRun Run{Font, C, Table, Progress, Last};
+  const int Chunks = (Last + 1 + ChunkCodes - 1) / ChunkCodes;
+  const int Wanted = std::min(Jobs(), Chunks);
+  int Workers = 1;
+  if (Wanted > 1) {
+    // A worker that cannot be made or cannot load the font leaves its share to the others.
+    try {
+      while (static_cast<int>(FWorkers.size()) < Wanted - 1) {
+        std::unique_ptr<IRasteriser> Worker = FRasteriser->NewWorker();
+        if (!Worker) break;
+        FWorkers.push_back(std::move(Worker));
+      }
+    } catch (const std::exception&) {
+    }
+    Workers = std::min(Wanted, 1 + static_cast<int>(FWorkers.size()));
+    for (int I = 0; I + 1 < Workers; ++I) {
+      try {
+        FWorkers[static_cast<size_t>(I)]->SelectFont(Options.Font);
+      } catch (const std::exception&) {
+        Workers = I + 1;
       }
     }
-    Font.AddGlyph(C.WorkBitmap, 1);
-    if (Progress) Progress(CharCode, Last);
   }
+  if (Workers > 1)
+    MainPassParallel(Run, Workers);
+  else
+    MainPassSerial(Run);
+  if (!Font) return;
 
   if (Options.FontType == TFontType::Color4) {
-    Font.Compression = 1;
-    Font.BitsPerPixel = 2;
-    Font.VariableWidth = true;
+    Font->Compression = 1;
+    Font->BitsPerPixel = 2;
+    Font->VariableWidth = true;
   } else {
-    Font.Compression = 0;
-    Font.BitsPerPixel = 1;
-    Font.VariableWidth = false;
+    Font->Compression = 0;
+    Font->BitsPerPixel = 1;
+    Font->VariableWidth = false;
   }
   // The header keeps the height in one byte.
   if (FontHeight > 255) throw EGswError("Range check error");
-  Font.Height = static_cast<uint8_t>(FontHeight);
+  Font->Height = static_cast<uint8_t>(FontHeight);
 
   char Text[128];
   std::snprintf(Text, sizeof Text, "Font: Max Width = %d (Char %d), Height = %d", MaxCharWidth, WidestCharIndex,
                 FontHeight);
   FStatusText = Text;
+}
+
+int TFontGenerator::Jobs() const {
+  if (FJobs > 0) return FJobs;
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+void TFontGenerator::CountGlyph(int CharCode, uint16_t GlyphWidth, uint16_t GlyphHeight) {
+  if (CharCode == 0) {
+    FontHeight = GlyphHeight;
+    MaxCharWidth = GlyphWidth;
+    WidestCharIndex = 0;
+    return;
+  }
+  if (GlyphHeight > FontHeight) FontHeight = GlyphHeight;
+  if (GlyphWidth > MaxCharWidth) {
+    MaxCharWidth = GlyphWidth;
+    WidestCharIndex = CharCode;
+  }
+}
+
+void TFontGenerator::MainPassSerial(TRun& Run) {
+  TRenderContext& C = Run.Context;
+  for (int CharCode = 0; CharCode <= Run.Last; ++CharCode) {
+    ShapeCode(C, *this, Run.Table, CharCode);
+    CountGlyph(CharCode, C.GlyphWidth, C.GlyphHeight);
+    if (Run.Font) Run.Font->AddGlyph(std::make_unique<TBitmap>(TakeWorkBitmap(C)), 1);
+    if (Run.Progress) Run.Progress(CharCode, Run.Last);
+  }
+}
+
+// Workers take chunks of codes in ascending order and shape them into slots; the calling
+// thread takes the slots into the font in code order, as a single thread would, keeps the
+// statistics and reports the progress. Each worker has its own rasteriser and context:
+// the cuts lowered by the digit pass stay as they are, every cell being as high as the
+// digits'. A failure stops the codes above it; the glyphs below the lowest failing code
+// are kept and its error is thrown.
+void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
+  const int Count = Run.Last + 1;
+  const int Chunks = (Count + ChunkCodes - 1) / ChunkCodes;
+  std::vector<TBitmap> Glyphs(Run.Font ? static_cast<size_t>(Count) : 0);
+  std::vector<uint16_t> Widths(static_cast<size_t>(Count));
+  std::vector<uint16_t> Heights(static_cast<size_t>(Count));
+  std::vector<char> ChunkDone(static_cast<size_t>(Chunks), 0);
+  std::atomic<int> NextChunk{0};
+  std::atomic<int> StopAbove{INT_MAX};
+  std::mutex Lock;
+  std::condition_variable ChunkReady;
+  int FailedAt = INT_MAX;
+  std::exception_ptr Failure;
+
+  const auto Fail = [&](int Code) {
+    const std::lock_guard<std::mutex> Guard(Lock);
+    if (Code < FailedAt) {
+      FailedAt = Code;
+      Failure = std::current_exception();
+    }
+    StopAbove.store(FailedAt);
+  };
+  const auto Work = [&](IRasteriser& Rasteriser) {
+    std::optional<TRenderContext> C;
+    try {
+      C.emplace(Run.Context);
+      C->Rasteriser = &Rasteriser;
+    } catch (...) {
+      C.reset();
+    }
+    for (;;) {
+      const int Chunk = NextChunk.fetch_add(1);
+      if (Chunk >= Chunks) break;
+      const int End = std::min(Count, (Chunk + 1) * ChunkCodes);
+      for (int Code = Chunk * ChunkCodes; Code < End && Code <= StopAbove.load(); ++Code) {
+        try {
+          if (!C) throw std::bad_alloc();
+          ShapeCode(*C, *this, Run.Table, Code);
+          Widths[static_cast<size_t>(Code)] = C->GlyphWidth;
+          Heights[static_cast<size_t>(Code)] = C->GlyphHeight;
+          if (Run.Font) Glyphs[static_cast<size_t>(Code)] = TakeWorkBitmap(*C);
+        } catch (...) {
+          Fail(Code);
+          break;
+        }
+      }
+      {
+        const std::lock_guard<std::mutex> Guard(Lock);
+        ChunkDone[static_cast<size_t>(Chunk)] = 1;
+      }
+      ChunkReady.notify_all();
+    }
+  };
+
+  std::vector<std::thread> Threads;
+  const auto JoinAll = [&] {
+    for (std::thread& T : Threads) T.join();
+    Threads.clear();
+  };
+  try {
+    for (int I = 0; I < Workers; ++I) {
+      IRasteriser& R = I == 0 ? *FRasteriser : *FWorkers[static_cast<size_t>(I - 1)];
+      Threads.emplace_back(Work, std::ref(R));
+    }
+  } catch (const std::system_error&) {
+    // Fewer threads than asked: those that started do the work.
+  }
+  if (Threads.empty()) Work(*FRasteriser);
+
+  try {
+    int Code = 0;
+    for (int Chunk = 0; Chunk < Chunks; ++Chunk) {
+      int StopAt;
+      {
+        std::unique_lock<std::mutex> Guard(Lock);
+        ChunkReady.wait(Guard, [&] { return ChunkDone[static_cast<size_t>(Chunk)] != 0; });
+        StopAt = FailedAt;
+      }
+      const int End = std::min({Count, (Chunk + 1) * ChunkCodes, StopAt});
+      for (; Code < End; ++Code) {
+        const auto I = static_cast<size_t>(Code);
+        CountGlyph(Code, Widths[I], Heights[I]);
+        if (Run.Font) Run.Font->AddGlyph(std::make_unique<TBitmap>(std::move(Glyphs[I])), 1);
+        if (Run.Progress) Run.Progress(Code, Run.Last);
+      }
+      if (End == StopAt) break;
+    }
+  } catch (...) {
+    StopAbove.store(-1);
+    JoinAll();
+    throw;
+  }
+  JoinAll();
+  if (Failure) std::rethrow_exception(Failure);
 }
 
 std::string TFontGenerator::StatusText() const { return FStatusText; }
@@ -118,24 +323,24 @@ void TFontGenerator::LoadUnicodeRanges(const TSourceFont& SourceFont) {
     FUnicodeRanges.clear();
   }
   if (FUnicodeRanges.empty()) FUnicodeRanges.push_back({0, 0xFFFF});
+  FSupported.assign(65536 / 64, 0);
+  for (const TUnicodeRange& R : FUnicodeRanges)
+    for (unsigned Code = R.First; Code <= R.Last; ++Code) FSupported[Code >> 6] |= uint64_t{1} << (Code & 63);
   FRangesFont = SourceFont;
   FRangesLoaded = true;
 }
 
 bool TFontGenerator::IsCharSupported(uint16_t Code) const {
-  for (const TUnicodeRange& R : FUnicodeRanges)
-    if (R.First <= Code && Code <= R.Last) return true;
-  return false;
+  if (FSupported.empty()) return false;
+  return ((FSupported[Code >> 6] >> (Code & 63)) & 1) != 0;
 }
 
 TPickedRun GenerateAsPicked(TFontGenerator& Generator, TMtkFont& Font, const TGenerationOptions& Options,
                             const TConversionTable& Table, const TProgressCallback& Progress) {
   TPickedRun Run;
   Run.Options = Options;
-  if (Options.FontType == TFontType::Color2) {
-    Generator.GenerateFont(Font, Color2MeasuringOptions(Options), Table, Progress);
-    Run.Options = Color2Options(Options, Generator.MaxCharWidth);
-  }
+  if (Options.FontType == TFontType::Color2)
+    Run.Options = Color2Options(Options, Generator.MeasureMaxCharWidth(Color2MeasuringOptions(Options), Table, Progress));
   Generator.GenerateFont(Font, Run.Options, Table, Progress);
   if (FallsBackToColor4(Run.Options, Generator.MaxCharWidth)) {
     Run.FellBackToColor4 = true;

@@ -15,7 +15,8 @@
 
 namespace gsw {
 
-// Position runs from 0 to Max (the preset's highest code).
+// Position runs from 0 to Max (the preset's highest code). Always called on the thread
+// that runs GenerateFont, whatever threads render.
 using TProgressCallback = std::function<void(int Position, int Max)>;
 
 class TFontGenerator {
@@ -32,13 +33,25 @@ class TFontGenerator {
   int WidestCharIndex = 0;
   uint16_t DigitWidth = 0;
 
+  // Threads that render in a run: 0 (the default) for every hardware thread. The font is
+  // the same for any number. A rasteriser without workers renders on one thread.
+  void SetJobs(int Jobs) { FJobs = Jobs; }
+  int Jobs() const;
+
   // One whole run. Clears Font and fills it with Table.LastCharIndex + 1 glyphs.
-  // Throws EGswError ("Range check error", ...); glyphs added before stay in Font.
+  // Throws EGswError ("Range check error", ...); the glyphs before the lowest code that
+  // failed stay in Font.
   // A LastCharIndex above 65535 is refused before Font is touched, a height above 255
   // before any glyph is drawn, with Font empty. The Unicode ranges are loaded first when they
   // do not describe the options' face yet.
   void GenerateFont(TMtkFont& Font, const TGenerationOptions& Options, const TConversionTable& Table,
                     const TProgressCallback& Progress = {});
+
+  // The widest glyph (MaxCharWidth) of a run with these inputs, without a font: the glyphs
+  // are shaped and dropped, and the statistics stay those of the last run. Throws as
+  // GenerateFont does. The renders are kept for the run that follows.
+  int MeasureMaxCharWidth(const TGenerationOptions& Options, const TConversionTable& Table,
+                          const TProgressCallback& Progress = {});
 
   // "Font: Max Width = %d (Char %d), Height = %d" of the last run.
   std::string StatusText() const;
@@ -51,8 +64,25 @@ class TFontGenerator {
   IRasteriser& Rasteriser() { return *FRasteriser; }
 
  private:
+  struct TRun;
+  // A run into Font, or with Font null only measured.
+  void Generate(TMtkFont* Font, const TGenerationOptions& Options, const TConversionTable& Table,
+                const TProgressCallback& Progress);
+  // The main pass on the calling thread / on Workers threads; both take the glyphs of
+  // codes 0 to Last into Font in order and keep the statistics.
+  void MainPassSerial(TRun& Run);
+  void MainPassParallel(TRun& Run, int Workers);
+  // Statistics of code CharCode, as the codes come in order.
+  void CountGlyph(int CharCode, uint16_t GlyphWidth, uint16_t GlyphHeight);
+
   std::unique_ptr<IRasteriser> FRasteriser;
+  // Rasterisers of the threads beside the calling one, made on first need and kept, so
+  // that their faces stay loaded from run to run.
+  std::vector<std::unique_ptr<IRasteriser>> FWorkers;
+  int FJobs = 0;
   std::vector<TUnicodeRange> FUnicodeRanges;
+  // One bit per code point: IsCharSupported in constant time.
+  std::vector<uint64_t> FSupported;
   TSourceFont FRangesFont;  // the font FUnicodeRanges were loaded for
   bool FRangesLoaded = false;
   std::string FStatusText;
@@ -70,7 +100,7 @@ struct TPickedRun {
 };
 
 // Generates Font from Options as the window does once their font type has been picked in
-// it. For the 2-colour type: a measuring run, then the run with the common width
+// it. For the 2-colour type: a measuring pass (no font), then the run with the common width
 // (Color2Options); when a glyph is still wider (rule R4) the type falls back to 4 colours
 // and, as the window does at the next change, the font is generated again with the
 // options that the 2-colour type left. Throws as GenerateFont does.

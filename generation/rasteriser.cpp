@@ -9,11 +9,15 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 
 #include "gswerror.h"
 
@@ -43,8 +47,6 @@ using TFcPattern = std::unique_ptr<FcPattern, TFcPatternDeleter>;
 using TFcFontSet = std::unique_ptr<FcFontSet, TFcFontSetDeleter>;
 using TFcObjectSet = std::unique_ptr<FcObjectSet, TFcObjectSetDeleter>;
 
-const char* AsFc(const std::string& S) { return S.c_str(); }
-
 // Font units to whole pixels, rounded half away from zero.
 int ScaleUnits(long Units, int PixelsPerEm, int UnitsPerEm) {
   if (UnitsPerEm <= 0) return 0;
@@ -61,6 +63,108 @@ bool BitmapPixel(const FT_Bitmap& B, const unsigned char* Row, unsigned Col) {
     default: return false;
   }
 }
+
+// For each byte of a 1-bit row, eight bytes that are 0xFF where its bits are set, the
+// first pixel (the high bit) at the lowest address: a row is drawn a byte at a time.
+std::array<uint64_t, 256> MakeExpandTable() {
+  std::array<uint64_t, 256> Table{};
+  for (unsigned Byte = 0; Byte < 256; ++Byte) {
+    uint8_t Bytes[8];
+    for (unsigned J = 0; J < 8; ++J) Bytes[J] = (Byte & (0x80u >> J)) ? 0xFF : 0x00;
+    std::memcpy(&Table[Byte], Bytes, 8);
+  }
+  return Table;
+}
+const std::array<uint64_t, 256> ExpandTable = MakeExpandTable();
+
+std::atomic<long long> GRenders{0};
+
+// One character as FreeType drew it: its bi-level rows (one bit a pixel, the first in the
+// high bit, Pitch bytes a row, top row first), where they stand against the pen and the
+// baseline, and the advance. Kept as bits: bytes would cost eight times the memory.
+struct TRenderedGlyph {
+  bool Ok = false;  // loaded and rendered
+  int Advance = 0;  // whole pixels
+  int Left = 0;     // columns from the pen to the first column
+  int Top = 0;      // rows from the first row down to the baseline
+  int Width = 0;
+  int Rows = 0;
+  int Pitch = 0;
+  std::unique_ptr<uint8_t[]> Bits;
+};
+
+// The renders of one font (face file, size, bold, italic), per code unit, shared by a
+// rasteriser and its workers until the font changes. Each entry is filled once, by the
+// thread that claims it first; the others read it once it is published.
+class TRenderCache {
+ public:
+  struct TKey {
+    std::string File;
+    int Index = -1;
+    int Size = 0;
+    bool Bold = false;
+    bool Italic = false;
+    bool operator==(const TKey&) const = default;
+  };
+
+  TRenderCache() = default;
+  ~TRenderCache() { Clear(); }
+  TRenderCache(const TRenderCache&) = delete;
+  TRenderCache& operator=(const TRenderCache&) = delete;
+
+  bool Holds(const TKey& Key) const { return FHasKey && Key == FKey; }
+
+  // Empties the cache for another font. Only while no other thread uses it.
+  void Reset(const TKey& Key) {
+    Clear();
+    FKey = Key;
+    FHasKey = true;
+  }
+
+  // The published render of Char; else nullptr, with Claimed true when the caller is now
+  // to fill it (and then Publish or Release it), false when another thread fills it.
+  TRenderedGlyph* Find(uint16_t Char, bool& Claimed) {
+    TEntry& E = Entry(Char);
+    uint8_t State = E.State.load(std::memory_order_acquire);
+    if (State == Filled) return &E.Glyph;
+    Claimed = State == Empty && E.State.compare_exchange_strong(State, Filling, std::memory_order_acquire);
+    return nullptr;
+  }
+  TRenderedGlyph& Slot(uint16_t Char) { return Entry(Char).Glyph; }
+  void Publish(uint16_t Char) { Entry(Char).State.store(Filled, std::memory_order_release); }
+  void Release(uint16_t Char) { Entry(Char).State.store(Empty, std::memory_order_release); }
+
+ private:
+  static constexpr uint8_t Empty = 0, Filling = 1, Filled = 2;
+  struct TEntry {
+    std::atomic<uint8_t> State{Empty};
+    TRenderedGlyph Glyph;
+  };
+  // Entries in blocks of 256 code units, made when a thread first needs one: a font of a
+  // few hundred characters takes a few blocks.
+  static constexpr size_t BlockUnits = 256;
+  static constexpr size_t Blocks = 65536 / BlockUnits;
+
+  TEntry& Entry(uint16_t Char) {
+    std::atomic<TEntry*>& Block = FBlocks[Char / BlockUnits];
+    TEntry* Entries = Block.load(std::memory_order_acquire);
+    if (!Entries) {
+      auto Made = std::make_unique<TEntry[]>(BlockUnits);
+      if (Block.compare_exchange_strong(Entries, Made.get(), std::memory_order_acq_rel))
+        Entries = Made.release();  // else Entries is the block another thread made
+    }
+    return Entries[Char % BlockUnits];
+  }
+
+  void Clear() {
+    for (std::atomic<TEntry*>& Block : FBlocks) delete[] Block.exchange(nullptr);
+    FHasKey = false;
+  }
+
+  TKey FKey;
+  bool FHasKey = false;
+  std::array<std::atomic<TEntry*>, Blocks> FBlocks{};
+};
 
 // The process's one fontconfig configuration: the library's current one, which Qt's font
 // database uses too, so that the configuration is read and the fonts are scanned once per
@@ -79,36 +183,55 @@ class TFontconfig {
   FcConfig* Config() const { return FConfig; }
   std::mutex& Lock() { return FLock; }
   static int Loads() { return FLoads.load(); }
+  static int Matches() { return FMatches.load(); }
+
+  // fontconfig's best match for a family in a weight and slant, made once per process:
+  // the face lookups, the rasteriser and every worker ask the same question. A new
+  // reference, or null when nothing matches.
+  TFcPattern Match(const std::string& Family, bool Bold, bool Italic) {
+    const std::lock_guard<std::mutex> Guard(FLock);
+    const auto Key = std::make_tuple(Family, Bold, Italic);
+    auto It = FMatchMemo.find(Key);
+    if (It == FMatchMemo.end()) {
+      FcPattern* Found = nullptr;
+      if (FcPattern* Pattern = FcPatternCreate()) {
+        FcPatternAddString(Pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(Family.c_str()));
+        FcPatternAddInteger(Pattern, FC_WEIGHT, Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(Pattern, FC_SLANT, Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcConfigSubstitute(FConfig, Pattern, FcMatchPattern);
+        FcDefaultSubstitute(Pattern);
+        FcResult Result = FcResultNoMatch;
+        Found = FcFontMatch(FConfig, Pattern, &Result);
+        FcPatternDestroy(Pattern);
+        ++FMatches;
+      }
+      It = FMatchMemo.emplace(Key, Found).first;
+    }
+    if (!It->second) return nullptr;
+    FcPatternReference(It->second);
+    return TFcPattern(It->second);
+  }
 
  private:
   TFontconfig() : FConfig(FcConfigReference(nullptr)) {
     if (!FConfig) throw EGswError("fontconfig could not be started");
     ++FLoads;
   }
-  ~TFontconfig() { FcConfigDestroy(FConfig); }
+  ~TFontconfig() {
+    for (auto& Entry : FMatchMemo)
+      if (Entry.second) FcPatternDestroy(Entry.second);
+    FcConfigDestroy(FConfig);
+  }
 
   FcConfig* FConfig;
   std::mutex FLock;
+  std::map<std::tuple<std::string, bool, bool>, FcPattern*> FMatchMemo;
   static inline std::atomic<int> FLoads{0};
+  static inline std::atomic<int> FMatches{0};
 };
 
-// fontconfig's best match for Pattern, which gets the configuration's substitutions.
-TFcPattern BestMatch(FcPattern* Pattern) {
-  TFontconfig& Fc = TFontconfig::Instance();
-  const std::lock_guard<std::mutex> Guard(Fc.Lock());
-  FcConfigSubstitute(Fc.Config(), Pattern, FcMatchPattern);
-  FcDefaultSubstitute(Pattern);
-  FcResult Result = FcResultNoMatch;
-  return TFcPattern(FcFontMatch(Fc.Config(), Pattern, &Result));
-}
-
-// fontconfig's best match for a family name alone.
-TFcPattern MatchFamily(const std::string& FaceName) {
-  TFcPattern Pattern(FcPatternCreate());
-  if (!Pattern) return nullptr;
-  FcPatternAddString(Pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(AsFc(FaceName)));
-  return BestMatch(Pattern.get());
-}
+// fontconfig's best match for a family name alone: its regular upright face.
+TFcPattern MatchFamily(const std::string& FaceName) { return TFontconfig::Instance().Match(FaceName, false, false); }
 
 // Family name N of a font, empty when it has fewer names.
 std::string FamilyName(FcPattern* Font, int N) {
@@ -138,7 +261,10 @@ bool IsListedName(FcPattern* Font, int N) { return N == 0 || IsEnglishName(Font,
 
 class TFreeTypeRasteriser final : public IRasteriser {
  public:
-  TFreeTypeRasteriser() {
+  // Cache null: a rasteriser with a cache of its own, which it empties when its font
+  // changes. Given: a worker's, which shares its owner's renders of the same font.
+  explicit TFreeTypeRasteriser(const std::shared_ptr<TRenderCache>& Shared = nullptr)
+      : FCache(Shared ? Shared : std::make_shared<TRenderCache>()), FOwnsCache(Shared == nullptr) {
     FT_Library Library = nullptr;
     if (FT_Init_FreeType(&Library) != 0) throw EGswError("FreeType could not be started");
     FLibrary.reset(Library);
@@ -150,14 +276,9 @@ class TFreeTypeRasteriser final : public IRasteriser {
   void SelectFont(const TRasterFont& Font) override {
     if (FFace && FHaveFont && Font == FFont) return;
     FHaveFont = false;
-    FLoadedValid = false;
+    FScratchValid = false;
 
-    TFcPattern Pattern(FcPatternCreate());
-    if (!Pattern) throw EGswError("fontconfig could not be started");
-    FcPatternAddString(Pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(AsFc(Font.FaceName)));
-    FcPatternAddInteger(Pattern.get(), FC_WEIGHT, Font.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(Pattern.get(), FC_SLANT, Font.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    TFcPattern Match = BestMatch(Pattern.get());
+    TFcPattern Match = TFontconfig::Instance().Match(Font.FaceName, Font.Bold, Font.Italic);
     if (!Match) throw EGswError("No font face found for '" + Font.FaceName + "'");
 
     FcChar8* File = nullptr;
@@ -190,52 +311,61 @@ class TFreeTypeRasteriser final : public IRasteriser {
     SetSize(Font.Size, Font.FaceName);
     FLoadFlags = FT_LOAD_TARGET_MONO;
     if (FSynthBold || FSynthItalic) FLoadFlags |= FT_LOAD_NO_BITMAP;
+    // Underline and strike-out are drawn over the renders: they keep the cache.
+    const TRenderCache::TKey Key{FileName, Index, Font.Size, Font.Bold, Font.Italic};
+    if (FOwnsCache && !FCache->Holds(Key)) FCache->Reset(Key);
+    FUseCache = FCache->Holds(Key);
     FFont = Font;
     FHaveFont = true;
   }
 
   TTextExtent TextExtent(uint16_t Char) override {
     if (!FHaveFont) return {};
-    LoadGlyph(Char);
-    return {FLoadedOk ? FAdvance : 0, FAscent + FDescent};
+    const TRenderedGlyph& G = Rendered(Char);
+    return {G.Ok ? G.Advance : 0, FAscent + FDescent};
   }
 
   void DrawChar(TBitmap& Bitmap, int X, int Y, uint16_t Char, uint8_t TextIndex) override {
     if (!FHaveFont) return;
-    LoadGlyph(Char);
-    if (!FLoadedOk) return;
+    const TRenderedGlyph& G = Rendered(Char);
+    if (!G.Ok) return;
     const int Baseline = Y + FAscent;
-    const FT_GlyphSlot Slot = FFace->glyph;
-    const FT_Bitmap& B = Slot->bitmap;
-    const int Left = X + Slot->bitmap_left;
-    const int Top = Baseline - Slot->bitmap_top;
+    const int Left = X + G.Left;
+    const int Top = Baseline - G.Top;
     const int W = Bitmap.Width();
     const int H = Bitmap.Height();
-    for (unsigned R = 0; R < B.rows; ++R) {
-      const int Row = Top + static_cast<int>(R);
-      if (Row < 0 || Row >= H) continue;
-      const unsigned char* Src = B.buffer + static_cast<ptrdiff_t>(R) * B.pitch;
-      if (B.pitch < 0) Src = B.buffer + static_cast<ptrdiff_t>(B.rows - 1 - R) * -B.pitch;
-      uint8_t* Dst = Bitmap.ScanLine(Row);
-      const int C0 = std::max(0, -Left);
-      const int C1 = std::min(static_cast<int>(B.width), W - Left);
-      if (B.pixel_mode == FT_PIXEL_MODE_MONO) {
-        for (int C = C0; C < C1; ++C) {
-          const unsigned char Byte = Src[C >> 3];
-          if (Byte == 0) {
-            C |= 7;  // the whole byte is empty
-            continue;
-          }
-          if (Byte & (0x80 >> (C & 7))) Dst[Left + C] = TextIndex;
+    const int C0 = std::max(0, -Left);
+    const int C1 = std::min(G.Width, W - Left);
+    const uint64_t Fill = 0x0101010101010101ull * TextIndex;
+    for (int R = std::max(0, -Top); C0 < C1 && R < G.Rows && Top + R < H; ++R) {
+      const uint8_t* Src = G.Bits.get() + static_cast<ptrdiff_t>(R) * G.Pitch;
+      uint8_t* Dst = Bitmap.ScanLine(Top + R);
+      for (int K = C0 >> 3; K <= (C1 - 1) >> 3; ++K) {
+        unsigned Byte = Src[K];
+        if (Byte == 0) continue;
+        const int First = K * 8;
+        if (First < C0) Byte &= 0xFFu >> (C0 - First);
+        if (First + 8 > C1) Byte &= (0xFFu << (First + 8 - C1)) & 0xFFu;
+        if (Byte == 0) continue;
+        const int At = Left + First;
+        if (At >= 0 && At + 8 <= W) {
+          // Eight pixels at once: the set bits take the text index, the others stay.
+          const uint64_t Mask = ExpandTable[Byte];
+          uint64_t Pixels;
+          std::memcpy(&Pixels, Dst + At, 8);
+          Pixels = (Pixels & ~Mask) | (Fill & Mask);
+          std::memcpy(Dst + At, &Pixels, 8);
+        } else {
+          for (int J = 0; J < 8; ++J)
+            if (Byte & (0x80u >> J)) Dst[At + J] = TextIndex;
         }
-      } else {
-        for (int C = C0; C < C1; ++C)
-          if (BitmapPixel(B, Src, static_cast<unsigned>(C))) Dst[Left + C] = TextIndex;
       }
     }
-    if (FFont.Underline) DrawLine(Bitmap, X, FAdvance, UnderlineTop(Y), FUnderlineThickness, TextIndex);
-    if (FFont.StrikeOut) DrawLine(Bitmap, X, FAdvance, Baseline - FStrikeOutPosition, FStrikeOutThickness, TextIndex);
+    if (FFont.Underline) DrawLine(Bitmap, X, G.Advance, UnderlineTop(Y), FUnderlineThickness, TextIndex);
+    if (FFont.StrikeOut) DrawLine(Bitmap, X, G.Advance, Baseline - FStrikeOutPosition, FStrikeOutThickness, TextIndex);
   }
+
+  std::unique_ptr<IRasteriser> NewWorker() override { return std::make_unique<TFreeTypeRasteriser>(FCache); }
 
   std::vector<TUnicodeRange> UnicodeRanges() override {
     if (!FFace) return {};
@@ -307,13 +437,37 @@ class TFreeTypeRasteriser final : public IRasteriser {
     FBoldStrength = std::max<FT_Pos>(64, ((static_cast<FT_Pos>(Ppem) * 64 / 24) + 32) & ~63);
   }
 
-  // Loads and renders Char once for both its measurement and its drawing.
-  void LoadGlyph(uint16_t Char) {
-    if (FLoadedValid && FLoadedChar == Char) return;
-    FLoadedValid = true;
-    FLoadedChar = Char;
-    FLoadedOk = false;
-    FAdvance = 0;
+  // Char's render: from the cache when this font's is there and filled, else drawn now
+  // (and kept there when this thread claims the entry). The last uncached render is kept
+  // too, for the drawing that follows its measurement.
+  const TRenderedGlyph& Rendered(uint16_t Char) {
+    if (FUseCache) {
+      bool Claimed = false;
+      if (const TRenderedGlyph* Found = FCache->Find(Char, Claimed)) return *Found;
+      if (Claimed) {
+        TRenderedGlyph& Slot = FCache->Slot(Char);
+        try {
+          Render(Char, Slot);
+        } catch (...) {
+          FCache->Release(Char);
+          throw;
+        }
+        FCache->Publish(Char);
+        return Slot;
+      }
+    }
+    if (!FScratchValid || FScratchChar != Char) {
+      FScratchValid = false;
+      Render(Char, FScratch);
+      FScratchChar = Char;
+      FScratchValid = true;
+    }
+    return FScratch;
+  }
+
+  // Loads Char, styles its outline and renders it bi-level into G.
+  void Render(uint16_t Char, TRenderedGlyph& G) {
+    G = TRenderedGlyph();
     FT_Face Face = FFace.get();
     const FT_UInt GlyphIndex = FT_Get_Char_Index(Face, Char);
     if (FT_Load_Glyph(Face, GlyphIndex, FLoadFlags) != 0) return;
@@ -332,8 +486,36 @@ class TFreeTypeRasteriser final : public IRasteriser {
       }
     }
     if (Slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(Slot, FT_RENDER_MODE_MONO) != 0) return;
-    FAdvance = static_cast<int>((Advance + 32) >> 6);
-    FLoadedOk = true;
+    ++GRenders;
+    const FT_Bitmap& B = Slot->bitmap;
+    const int Width = static_cast<int>(B.width);
+    const int Rows = static_cast<int>(B.rows);
+    const int Pitch = (Width + 7) / 8;
+    std::unique_ptr<uint8_t[]> Bits;
+    if (Pitch > 0 && Rows > 0) {
+      Bits = std::make_unique<uint8_t[]>(static_cast<size_t>(Pitch) * static_cast<size_t>(Rows));
+      const uint8_t LastMask = static_cast<uint8_t>(0xFF00u >> (Width - (Pitch - 1) * 8));
+      for (int R = 0; R < Rows; ++R) {
+        const unsigned char* Src = B.buffer + static_cast<ptrdiff_t>(R) * B.pitch;
+        if (B.pitch < 0) Src = B.buffer + static_cast<ptrdiff_t>(Rows - 1 - R) * -B.pitch;
+        uint8_t* Dst = Bits.get() + static_cast<ptrdiff_t>(R) * Pitch;
+        if (B.pixel_mode == FT_PIXEL_MODE_MONO) {
+          std::memcpy(Dst, Src, static_cast<size_t>(Pitch));
+          Dst[Pitch - 1] &= LastMask;
+        } else {
+          for (int C = 0; C < Width; ++C)
+            if (BitmapPixel(B, Src, static_cast<unsigned>(C))) Dst[C >> 3] |= static_cast<uint8_t>(0x80u >> (C & 7));
+        }
+      }
+    }
+    G.Advance = static_cast<int>((Advance + 32) >> 6);
+    G.Left = Slot->bitmap_left;
+    G.Top = Slot->bitmap_top;
+    G.Width = Width;
+    G.Rows = Rows;
+    G.Pitch = Pitch;
+    G.Bits = std::move(Bits);
+    G.Ok = true;
   }
 
   int UnderlineTop(int Y) const {
@@ -366,10 +548,12 @@ class TFreeTypeRasteriser final : public IRasteriser {
   int FStrikeOutPosition = 0;  // top of the line, above the baseline
   int FStrikeOutThickness = 1;
 
-  bool FLoadedValid = false;
-  uint16_t FLoadedChar = 0;
-  bool FLoadedOk = false;
-  int FAdvance = 0;
+  std::shared_ptr<TRenderCache> FCache;
+  bool FOwnsCache;
+  bool FUseCache = false;
+  TRenderedGlyph FScratch;
+  bool FScratchValid = false;
+  uint16_t FScratchChar = 0;
 
   bool FRangesValid = false;
   std::vector<TUnicodeRange> FRanges;
@@ -427,5 +611,9 @@ bool IsInstalledFace(const std::string& FaceName) {
 }
 
 int FontconfigLoads() { return TFontconfig::Loads(); }
+
+int FontconfigMatches() { return TFontconfig::Matches(); }
+
+long long FreeTypeRenders() { return GRenders.load(); }
 
 }  // namespace gsw

@@ -48,6 +48,12 @@ class IRasteriser {
   // ascending order; empty when the face has no Unicode character map.
   virtual std::vector<TUnicodeRange> UnicodeRanges() = 0;
 
+  // A rasteriser for another thread that draws exactly as this one does once given the
+  // same font, and shares the renders of this one's font; null when there is none (the
+  // generation run then renders on one thread). Each worker is used by one thread at a
+  // time, and this one's font is not changed while a worker draws.
+  virtual std::unique_ptr<IRasteriser> NewWorker() { return nullptr; }
+
   // Installed face names, sorted, without duplicates.
   virtual std::vector<std::string> InstalledFaces() = 0;
   // The installed face that is drawn for FaceName, by the name InstalledFaces lists for it:
@@ -63,7 +69,10 @@ class IRasteriser {
 // The FreeType + fontconfig rasteriser. Throws EGswError when FreeType or fontconfig
 // cannot be started. Each has its own FreeType library (one per thread that renders);
 // all of them, and the face lookups below, share the process's one fontconfig
-// configuration, loaded at the first use.
+// configuration, loaded at the first use, and each font is matched once per process.
+// It keeps FreeType's bi-level render of every character it was asked for, until its
+// face, size, bold or italic changes, so measuring and drawing a character again, in
+// the same run or the next, costs no rendering; its workers share these renders.
 std::unique_ptr<IRasteriser> CreateFreeTypeRasteriser();
 
 // The face lookups of the FreeType rasteriser, without a rasteriser. Safe to call from
@@ -77,5 +86,9 @@ std::string ResolveFace(const std::string& FaceName);
 bool IsInstalledFace(const std::string& FaceName);
 // How many times this process has loaded fontconfig's configuration: 1 after any use.
 int FontconfigLoads();
+// How many different fonts (face name, bold, italic) fontconfig has matched so far.
+int FontconfigMatches();
+// How many characters FreeType has rendered in this process, on every thread.
+long long FreeTypeRenders();
 
 }  // namespace gsw

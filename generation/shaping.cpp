@@ -46,6 +46,42 @@ uint64_t EqualMask(const uint8_t* P, int Count, size_t Readable, uint8_t Value) 
   return Mask;
 }
 
+// Bit x of word x / 64 set where column x holds a pixel other than Back in some row.
+const std::vector<uint64_t>& ColumnsNotBack(const TBitmap& Bitmap, uint8_t Back) {
+  const int W = Bitmap.Width();
+  const size_t Words = (static_cast<size_t>(W) + 63) / 64;
+  thread_local std::vector<uint64_t> Columns;
+  Columns.assign(Words, 0);
+  if (W == 0 || Bitmap.Height() == 0) return Columns;
+  const uint8_t* End = Bitmap.Pixels().data() + Bitmap.Pixels().size();
+  for (int Y = 0; Y < Bitmap.Height(); ++Y) {
+    const uint8_t* Row = Bitmap.ScanLine(Y);
+    for (size_t I = 0; I < Words; ++I) {
+      const uint8_t* P = Row + I * 64;
+      const int Count = std::min(64, W - static_cast<int>(I * 64));
+      const uint64_t Valid = Count == 64 ? ~uint64_t{0} : (uint64_t{1} << Count) - 1;
+      Columns[I] |= ~EqualMask(P, Count, static_cast<size_t>(End - P), Back) & Valid;
+    }
+  }
+  return Columns;
+}
+
+// The first and last set column of ColumnsNotBack; W and -1 when there is none.
+void ContentColumns(const std::vector<uint64_t>& Columns, int W, int& Left, int& Right) {
+  Left = W;
+  Right = -1;
+  for (size_t I = 0; I < Columns.size(); ++I)
+    if (Columns[I]) {
+      Left = static_cast<int>(I * 64) + __builtin_ctzll(Columns[I]);
+      break;
+    }
+  for (size_t I = Columns.size(); I-- > 0;)
+    if (Columns[I]) {
+      Right = static_cast<int>(I * 64) + 63 - __builtin_clzll(Columns[I]);
+      break;
+    }
+}
+
 }  // namespace
 
 TBitmap NewGlyphBitmap(int Width, int Height, TFontType FontType) {
@@ -125,19 +161,7 @@ int CutColumns(TBitmap& Bitmap, int MinW, uint8_t Back) {
   const int H = Bitmap.Height();
   int Left = W;
   int Right = -1;
-  for (int Y = 0; Y < H; ++Y) {
-    const uint8_t* Row = Bitmap.ScanLine(Y);
-    for (int X = 0; X < std::min(Left, W); ++X)
-      if (Row[X] != Back) {
-        Left = X;
-        break;
-      }
-    for (int X = W - 1; X > Right; --X)
-      if (Row[X] != Back) {
-        Right = X;
-        break;
-      }
-  }
+  ContentColumns(ColumnsNotBack(Bitmap, Back), W, Left, Right);
   const int Content = std::max(0, Right - Left + 1);
   int LeftPad = 0;
   int RightPad = 0;
@@ -161,15 +185,9 @@ int CutColumns(TBitmap& Bitmap, int MinW, uint8_t Back) {
 
 int RightBackColumns(const TBitmap& Bitmap, uint8_t Back) {
   const int W = Bitmap.Width();
+  int LeftMost = W;
   int RightMost = -1;
-  for (int Y = 0; Y < Bitmap.Height() && RightMost < W - 1; ++Y) {
-    const uint8_t* Row = Bitmap.ScanLine(Y);
-    for (int X = W - 1; X > RightMost; --X)
-      if (Row[X] != Back) {
-        RightMost = X;
-        break;
-      }
-  }
+  ContentColumns(ColumnsNotBack(Bitmap, Back), W, LeftMost, RightMost);
   return W - 1 - RightMost;
 }
 

@@ -6,6 +6,7 @@
 
 #include "conversiontable.h"
 #include "dialogs.h"
+#include "generationoptions.h"
 #include "mtkfont.h"
 
 namespace gsw::ui {
@@ -37,6 +38,9 @@ class IFontCreationHost {
   virtual void SetPaintEnabled(bool Enabled) = 0;
   // The Unicode ranges of the page's generation font.
   virtual void LoadUnicodeRanges() = 0;
+  // The widest glyph a regeneration with Options would make, the font left as it is; the
+  // last run's when the cycle would not regenerate (no preset, nothing to show).
+  virtual int MeasureMaxCharWidth(const TGenerationOptions& Options) = 0;
 
   // The repaint cycle: regenerate when an input changed, then draw the view; nothing
   // without a preset or while paint is off.

@@ -251,10 +251,23 @@ void TFontCreationPage::btnOpenTableClick() {
 
 void TFontCreationPage::cmbFonTypeChange() {
   if (cmbFonType->currentIndex() == 1) {
-    // Rule R1; the regenerations that the outline and the cut raise give the widest glyph
-    // the common width is taken from.
-    SetControls(Color2PickShape(GatherOptions()));
-    SetControls(Color2PickWidths(GatherOptions(), FHost.LastRun().MaxCharWidth));
+    // Rule R1 as one change: the outline, the cut and the widths are set with paint off,
+    // and the font is generated once, at the end. The common width comes from the widest
+    // glyph of the shape those first two give, measured without a regeneration, or from
+    // the last run when they change nothing.
+    const TGenerationOptions Picked = GatherOptions();
+    FHost.SetPaintEnabled(false);
+    try {
+      SetControls(Color2PickShape(Picked));
+      const TGenerationOptions Measuring = Color2MeasuringOptions(Picked);
+      const bool ShapeChanged = Measuring.FontType == TFontType::Color2;
+      const int Widest = ShapeChanged ? FHost.MeasureMaxCharWidth(Measuring) : FHost.LastRun().MaxCharWidth;
+      SetControls(Color2PickWidths(GatherOptions(), Widest));
+    } catch (...) {
+      FHost.SetPaintEnabled(true);
+      throw;
+    }
+    FHost.SetPaintEnabled(true);
   } else {
     SetControls(Color4Pick());
   }

@@ -92,6 +92,9 @@ void TfrmMain::SetFontChanged(bool Changed) {
   if (Changed) FGenerationFailed = false;
 }
 
+// The generator keeps what FreeType drew until the face, size or style changes, so a run
+// after any other option change only shapes the glyphs again. The run renders on worker
+// threads while this thread waits for their glyphs and shows the progress.
 void TfrmMain::GenerateFont() {
   const TGenerationOptions Options = tsCreation->GatherOptions();
   if (!FFontChanged || FGenerationFailed) return;
@@ -142,6 +145,12 @@ void TfrmMain::GenerateFont() {
 void TfrmMain::EndRun() { tsCreation->RunEnded(FLastRun.MaxCharWidth); }
 
 void TfrmMain::LoadUnicodeRanges() { FGenerator->LoadUnicodeRanges(tsCreation->GenerationFont()); }
+
+int TfrmMain::MeasureMaxCharWidth(const TGenerationOptions& Options) {
+  if (FTable.LastCharIndex <= 0 || !PresetSelected()) return FLastRun.MaxCharWidth;
+  TBusyCursor Busy;
+  return FGenerator->MeasureMaxCharWidth(Options, FTable);
+}
 
 // ---------------------------------------------------------------- the pages
 

@@ -63,6 +63,7 @@ class TfrmMain : public QMainWindow, public IFontCreationHost, public IFontTools
   void MarkViewChanged() override { FViewChanged = true; }
   void SetPaintEnabled(bool Enabled) override { FPaintEnabled = Enabled; }
   void LoadUnicodeRanges() override;
+  int MeasureMaxCharWidth(const TGenerationOptions& Options) override;
   void RunCommand(const std::function<void()>& Body) override;
   void FontReplaced() override;
   void ShowToolsPage() override;

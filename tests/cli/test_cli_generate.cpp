@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -168,6 +169,9 @@ TEST_F(CliGenerate, Failures) {
       // The size box's range.
       {{"-o", "x.mtf", "--table", T, "--size", "101"}, 2, "--size"},
       {{"-o", "x.mtf", "--table", T, "--size", "0"}, 2, "--size"},
+      {{"-o", "x.mtf", "--table", T, "--jobs", "0"}, 2, "--jobs"},
+      {{"-o", "x.mtf", "--table", T, "--jobs", "-2"}, 2, "--jobs"},
+      {{"-o", "x.mtf", "--table", T, "--jobs", "many"}, 2, "--jobs"},
   };
   for (const auto& C : Cases) {
     const TCliResult R = Generate(C.Args);
@@ -216,6 +220,31 @@ TEST_F(CliGenerate, LocalisedFaceNameIsRecordedByItsListedName) {
     EXPECT_EQ(J["source"], WithBlock ? "block" : "name");
     EXPECT_EQ(J["face"], "WenQuanYi Micro Hei");
     std::filesystem::remove(File);
+  }
+}
+
+// The file is the same for any number of threads.
+TEST_F(CliGenerate, JobsDoNotChangeTheFile) {
+  const std::string File = Box.Path("cjk.ini");
+  {
+    std::ofstream Out(File);
+    Out << "[1]\nDescription=CJK\nMAX=1199\n";
+    for (int I = 0; I < 1200; ++I) Out << I << "=" << (0x4E00 + I * 7) << "\n";
+  }
+  for (const char* Type : {"2color", "4color"}) {
+    std::string Files[3];
+    const char* Jobs[3] = {"1", "2", "7"};
+    for (int I = 0; I < 3; ++I) {
+      const std::string Name = std::string("j") + Jobs[I] + Type + ".mtf";
+      const TCliResult R = Generate({"-o", Name, "--table", File, "--face", "WenQuanYi Micro Hei", "--size", "12",
+                                     "--type", Type, "--jobs", Jobs[I], "--right-margin", "1"});
+      ASSERT_EQ(R.ExitCode, 0) << R.Err;
+      std::ifstream In(Box.Path(Name), std::ios::binary);
+      Files[I].assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    }
+    EXPECT_GT(Files[0].size(), 1200u) << Type;
+    EXPECT_EQ(Files[1], Files[0]) << Type;
+    EXPECT_EQ(Files[2], Files[0]) << Type;
   }
 }
 

@@ -3,6 +3,7 @@
 // cell's top-left at the given point.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class TFakeRasteriser : public IRasteriser {
   std::vector<TUnicodeRange> Ranges;
   int Selects = 0;
   int Draws = 0;
+  // Whether it gives the generation run workers: copies of itself.
+  bool GivesWorkers = false;
 
   void SelectFont(const TRasterFont&) override { ++Selects; }
   TTextExtent TextExtent(uint16_t Char) override {
@@ -43,6 +46,10 @@ class TFakeRasteriser : public IRasteriser {
       }
   }
   std::vector<TUnicodeRange> UnicodeRanges() override { return Ranges; }
+  std::unique_ptr<IRasteriser> NewWorker() override {
+    if (!GivesWorkers) return nullptr;
+    return std::make_unique<TFakeRasteriser>(*this);
+  }
   std::vector<std::string> InstalledFaces() override { return {"Fake"}; }
   std::string ResolveFace(const std::string&) override { return "Fake"; }
 };

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "fakerasteriser.h"
 #include "fontgenerator.h"
 #include "gswerror.h"
@@ -163,6 +168,105 @@ TEST_F(FontGeneratorTest, RangesAreReloadedWhenTheFaceChanges) {
   O.Font.FaceName = "Other";
   G->GenerateFont(Font, O, Table);
   EXPECT_EQ(Font.GetGlyph(0)->Width(), 9);
+}
+
+// Workers shape the glyphs; the calling thread takes them in code order. The font, the
+// statistics and the progress are those of one thread.
+TEST_F(FontGeneratorTest, WorkersGiveTheFontOfOneThread) {
+  R->GivesWorkers = true;
+  for (int I = 0; I < 1000; ++I) Table.CharToUnicode[static_cast<size_t>(I)] = "AB8x1 "[I % 6];
+  Table.CharToUnicode[517] = 0x100;  // the widest, twice: the first counts
+  Table.CharToUnicode[901] = 0x100;
+  R->Glyphs[0x100] = Bar(15, 0, 14);
+  Table.LastCharIndex = 999;
+  O.ExtraNarrow = true;
+  O.SameWidthNumbers = true;
+  O.RightMarginOn = true;
+  O.RightMargin = 2;
+
+  const auto Run = [&](int Jobs, TMtkFont& Into, std::vector<int>& Positions, bool& OtherThread) {
+    G->SetJobs(Jobs);
+    const std::thread::id Caller = std::this_thread::get_id();
+    G->GenerateFont(Into, O, Table, [&](int Position, int Max) {
+      EXPECT_EQ(Max, 999);
+      Positions.push_back(Position);
+      OtherThread = OtherThread || std::this_thread::get_id() != Caller;
+    });
+  };
+  TMtkFont One, Many;
+  std::vector<int> OnePositions, ManyPositions;
+  bool OtherThread = false;
+  Run(1, One, OnePositions, OtherThread);
+  const std::string OneStatus = G->StatusText();
+  Run(4, Many, ManyPositions, OtherThread);
+  EXPECT_FALSE(OtherThread);
+  EXPECT_EQ(G->StatusText(), OneStatus);
+  EXPECT_EQ(G->WidestCharIndex, 517);
+  EXPECT_EQ(ManyPositions.back(), 999);
+  EXPECT_TRUE(std::is_sorted(ManyPositions.begin(), ManyPositions.end()));
+  ASSERT_EQ(Many.Count(), One.Count());
+  for (int I = 0; I < One.Count(); ++I) ASSERT_TRUE(One.GetGlyph(I)->SamePixels(*Many.GetGlyph(I))) << I;
+  EXPECT_EQ(Many.Height, One.Height);
+}
+
+// On an error the font keeps the glyphs before the lowest failing code, whichever thread
+// met which failure first, and the error is the one of that code.
+TEST_F(FontGeneratorTest, AFailureKeepsTheGlyphsBeforeTheLowestFailingCode) {
+  R->GivesWorkers = true;
+  R->Glyphs[0x200] = Bar(70000, 0, 1, 1);  // too wide for 16 bits
+  for (int I = 0; I < 2000; ++I) Table.CharToUnicode[static_cast<size_t>(I)] = 'A';
+  Table.LastCharIndex = 1999;
+  for (const int Jobs : {1, 2, 5}) {
+    for (const int FirstBad : {0, 63, 64, 700, 1999}) {
+      SCOPED_TRACE(std::to_string(Jobs) + " jobs, first failure at " + std::to_string(FirstBad));
+      Table.CharToUnicode[static_cast<size_t>(FirstBad)] = 0x200;
+      if (FirstBad + 300 < 2000) Table.CharToUnicode[static_cast<size_t>(FirstBad + 300)] = 0x200;
+      G->SetJobs(Jobs);
+      int Last = -1;
+      try {
+        G->GenerateFont(Font, O, Table, [&](int Position, int) { Last = Position; });
+        ADD_FAILURE() << "no error";
+      } catch (const EGswError& E) {
+        EXPECT_STREQ(E.what(), "Range check error");
+      }
+      EXPECT_EQ(Font.Count(), FirstBad);
+      EXPECT_EQ(Last, FirstBad == 0 ? 0 : FirstBad - 1);
+      for (int I = 0; I < Font.Count(); ++I) ASSERT_EQ(Font.GetGlyph(I)->Width(), 9) << I;
+      for (int I = 0; I < 2000; ++I) Table.CharToUnicode[static_cast<size_t>(I)] = 'A';
+    }
+  }
+}
+
+// Measuring gives the widest glyph of the run those options would make, and leaves the
+// font and the last run's statistics alone.
+TEST_F(FontGeneratorTest, MeasuringLeavesTheFontAndTheStatistics) {
+  Table.CharToUnicode[0] = 'A';
+  Table.CharToUnicode[1] = 'x';
+  Table.LastCharIndex = 1;
+  G->GenerateFont(Font, O, Table);
+  const std::string Status = G->StatusText();
+  ASSERT_EQ(G->MaxCharWidth, 12);
+  for (const int Jobs : {1, 3}) {
+    G->SetJobs(Jobs);
+    R->GivesWorkers = Jobs > 1;
+    TGenerationOptions Wider = O;
+    Wider.Outline = 2;
+    EXPECT_EQ(G->MeasureMaxCharWidth(Wider, Table), 16);
+    EXPECT_EQ(G->MaxCharWidth, 12);
+    EXPECT_EQ(G->WidestCharIndex, 1);
+    EXPECT_EQ(G->StatusText(), Status);
+    ASSERT_EQ(Font.Count(), 2);
+    EXPECT_EQ(Font.GetGlyph(1)->Width(), 12);
+  }
+}
+
+TEST_F(FontGeneratorTest, CoverageAnswersForEveryCodePoint) {
+  R->Ranges = {{0, 0}, {0x41, 0x43}, {0xFFFE, 0xFFFF}};
+  G->LoadUnicodeRanges(O.Font);
+  for (int Code = 0; Code <= 0xFFFF; ++Code) {
+    const bool Expected = Code == 0 || (Code >= 0x41 && Code <= 0x43) || Code >= 0xFFFE;
+    ASSERT_EQ(G->IsCharSupported(static_cast<uint16_t>(Code)), Expected) << Code;
+  }
 }
 
 }  // namespace

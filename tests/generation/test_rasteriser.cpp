@@ -301,6 +301,220 @@ TEST(FontGeneratorReal, WholeRunStatisticsAndDeterminism) {
   for (int I = 0; I < 256; ++I) ASSERT_TRUE(Font.GetGlyph(I)->SamePixels(*Again.GetGlyph(I))) << I;
 }
 
+// A character drawn at any position, clipped at any side, is the whole shape cut to the
+// bitmap: rows are drawn a byte at a time, and a byte that reaches past an edge is drawn
+// pixel by pixel.
+TEST_F(RasteriserTest, ClippedDrawingIsTheWholeShapeCut) {
+  for (const bool Bold : {false, true}) {
+    TRasterFont F = Dejavu(20);
+    F.Bold = Bold;
+    R->SelectFont(F);
+    for (const uint16_t Char : {uint16_t{'W'}, uint16_t{'j'}, uint16_t{0xC6}, uint16_t{'@'}}) {
+      const TTextExtent E = R->TextExtent(Char);
+      constexpr int Margin = 16;
+      TBitmap Whole(E.Width + 2 * Margin, E.Height + 2 * Margin, nullptr, 7);
+      R->DrawChar(Whole, Margin, Margin, Char, 3);
+      ASSERT_GT(CountIndex(Whole, 3), 20);
+      for (int X = -E.Width; X <= 13; X += 1)
+        for (const int Y : {-9, -1, 0, 3}) {
+          TBitmap Part(13, 17, nullptr, 7);
+          for (int I = 0; I < 13 * 17; I += 5) Part.Pixels()[static_cast<size_t>(I)] = 1;  // left as it is
+          const TBitmap Before = Part;
+          R->DrawChar(Part, X, Y, Char, 3);
+          for (int Py = 0; Py < Part.Height(); ++Py)
+            for (int Px = 0; Px < Part.Width(); ++Px) {
+              const int Wx = Px - X + Margin;
+              const int Wy = Py - Y + Margin;
+              const bool Ink = Wx >= 0 && Wy >= 0 && Wx < Whole.Width() && Wy < Whole.Height() &&
+                               Whole.Pixel(Wx, Wy) == 3;
+              ASSERT_EQ(Part.Pixel(Px, Py), Ink ? 3 : Before.Pixel(Px, Py))
+                  << "char " << Char << " at " << X << "," << Y << " pixel " << Px << "," << Py;
+            }
+        }
+    }
+  }
+}
+
+// FreeType renders a character once per font: measuring and drawing it again, later runs
+// and underline or strike-out reuse the render; face, size, bold and italic do not.
+TEST_F(RasteriserTest, RendersAreKeptUntilTheFontChanges) {
+  TRasterFont F = Dejavu(12);
+  R->SelectFont(F);
+  const long long Start = FreeTypeRenders();
+  TBitmap First(30, 30, nullptr, 0);
+  R->TextExtent('g');
+  R->DrawChar(First, 2, 2, 'g', 3);
+  R->TextExtent('Q');
+  R->TextExtent('g');
+  EXPECT_EQ(FreeTypeRenders() - Start, 2);
+  F.Underline = true;
+  R->SelectFont(F);
+  F.Underline = false;
+  R->SelectFont(F);
+  TBitmap Again(30, 30, nullptr, 0);
+  R->DrawChar(Again, 2, 2, 'g', 3);
+  EXPECT_TRUE(Again.SamePixels(First));
+  EXPECT_EQ(FreeTypeRenders() - Start, 2);
+
+  const auto RendersFor = [&](const TRasterFont& Other) {
+    R->SelectFont(Other);
+    const long long Before = FreeTypeRenders();
+    R->TextExtent('g');
+    return FreeTypeRenders() - Before;
+  };
+  TRasterFont Sized = F;
+  Sized.Size = 13;
+  TRasterFont Bold = F;
+  Bold.Bold = true;
+  TRasterFont Italic = F;
+  Italic.Italic = true;
+  TRasterFont Serif = F;
+  Serif.FaceName = "DejaVu Serif";
+  for (const TRasterFont& Other : {Sized, Bold, Italic, Serif}) EXPECT_EQ(RendersFor(Other), 1) << Other.FaceName;
+  // Back to the first font: drawn as before.
+  EXPECT_EQ(RendersFor(F), 1);
+  TBitmap Third(30, 30, nullptr, 0);
+  R->DrawChar(Third, 2, 2, 'g', 3);
+  EXPECT_TRUE(Third.SamePixels(First));
+}
+
+// A worker draws exactly as its owner, from the renders they share.
+TEST_F(RasteriserTest, WorkersShareTheRendersOfTheirOwner) {
+  TRasterFont F = Dejavu(12);
+  F.Italic = true;
+  R->SelectFont(F);
+  std::unique_ptr<IRasteriser> Worker = R->NewWorker();
+  ASSERT_TRUE(Worker);
+  Worker->SelectFont(F);
+  for (uint16_t C = 0x20; C < 0x180; ++C) {
+    const long long Before = FreeTypeRenders();
+    const TTextExtent E = Worker->TextExtent(C);
+    EXPECT_EQ(R->TextExtent(C).Width, E.Width);
+    EXPECT_LE(FreeTypeRenders() - Before, 1);
+    TBitmap A(E.Width + 8, E.Height, nullptr, 0);
+    TBitmap B = A;
+    Worker->DrawChar(A, 4, 0, C, 3);
+    R->DrawChar(B, 4, 0, C, 3);
+    ASSERT_TRUE(A.SamePixels(B)) << C;
+  }
+}
+
+TEST(FontSystem, EachFontIsMatchedOncePerProcess) {
+  TRasterFont F = Dejavu(11);
+  F.FaceName = "DejaVu Sans Mono";
+  (void)ResolveFace(F.FaceName);
+  const int Matches = FontconfigMatches();
+  std::unique_ptr<IRasteriser> A = CreateFreeTypeRasteriser();
+  std::unique_ptr<IRasteriser> B = CreateFreeTypeRasteriser();
+  A->SelectFont(F);
+  B->SelectFont(F);
+  EXPECT_TRUE(IsInstalledFace(F.FaceName));
+  EXPECT_EQ(FontconfigMatches(), Matches);
+  F.Bold = true;
+  A->SelectFont(F);
+  B->SelectFont(F);
+  EXPECT_EQ(FontconfigMatches(), Matches + 1);
+}
+
+// Every number of threads gives the font of one thread, byte for byte, on real faces and
+// several option sets; each code unit is rendered once for all of them.
+TEST(FontGeneratorReal, EveryThreadCountGivesTheFontOfOneThread) {
+  struct TCase {
+    const char* Face;
+    int Size;
+    int First, Count;  // code i shows First + i
+    TFontType Type;
+    int Outline;
+    bool Bold, Italic, Underline, Cut, Margin, Width4, TopCut, Missing;
+  };
+  const TCase Cases[] = {
+      {"DejaVu Sans", 12, 0, 0x250, TFontType::Color4, 0, false, false, false, false, false, false, false, false},
+      {"DejaVu Sans", 12, 0, 0x250, TFontType::Color4, 2, false, false, false, true, true, false, false, false},
+      {"DejaVu Sans", 12, 0, 0x250, TFontType::Color2, 0, false, false, false, true, false, false, false, false},
+      {"DejaVu Serif", 9, 0, 0x530, TFontType::Color4, 1, true, true, true, true, false, true, true, true},
+      {"DejaVu Sans", 20, 0x370, 0x200, TFontType::Color2, 0, true, false, false, true, true, false, true, false},
+      {"WenQuanYi Micro Hei", 12, 0x4E00, 3000, TFontType::Color2, 0, false, false, false, true, false, false, false, false},
+      {"WenQuanYi Micro Hei", 16, 0x4E00, 3000, TFontType::Color4, 1, false, false, false, false, true, false, false, true},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string(C.Face) + " " + std::to_string(C.Size) + " from " + std::to_string(C.First));
+    TConversionTable Table;
+    for (int I = 0; I < C.Count; ++I) Table.CharToUnicode[static_cast<size_t>(I)] = static_cast<uint16_t>(C.First + I);
+    Table.CharToUnicode[5] = 0xFFFD;
+    Table.CharToUnicode[6] = 0x0378;  // unassigned: missing everywhere
+    Table.LastCharIndex = C.Count - 1;
+    TGenerationOptions O;
+    O.Font.FaceName = C.Face;
+    O.Font.Size = C.Size;
+    O.Font.Bold = C.Bold;
+    O.Font.Italic = C.Italic;
+    O.Font.Underline = C.Underline;
+    O.FontType = C.Type;
+    O.Outline = C.Outline;
+    O.ExtraNarrow = C.Cut;
+    O.RightMarginOn = C.Margin;
+    O.RightMargin = 2;
+    O.Width4 = C.Width4;
+    O.TopCutOn = C.TopCut;
+    O.TopCut = 2;
+    O.DispInvalidUnicodeChars = C.Missing;
+
+    TMtkFont Fonts[3];
+    TPickedRun Runs[3];
+    std::string Status[3];
+    const int Jobs[3] = {1, 2, 5};
+    for (int I = 0; I < 3; ++I) {
+      TFontGenerator G;
+      G.SetJobs(Jobs[I]);
+      const long long Before = FreeTypeRenders();
+      Runs[I] = GenerateAsPicked(G, Fonts[I], O, Table);
+      // Each character at most once, though a 2-colour run measures, then generates.
+      EXPECT_LE(FreeTypeRenders() - Before, C.Count + 10);
+      Status[I] = G.StatusText();
+    }
+    for (int I = 1; I < 3; ++I) {
+      EXPECT_EQ(Status[I], Status[0]);
+      EXPECT_EQ(Runs[I].Options, Runs[0].Options);
+      EXPECT_EQ(Runs[I].FellBackToColor4, Runs[0].FellBackToColor4);
+      EXPECT_EQ(Fonts[I].Height, Fonts[0].Height);
+      EXPECT_EQ(Fonts[I].BitsPerPixel, Fonts[0].BitsPerPixel);
+      ASSERT_EQ(Fonts[I].Count(), C.Count);
+      for (int Code = 0; Code < C.Count; ++Code) {
+        ASSERT_TRUE(Fonts[I].GetGlyph(Code)->SamePixels(*Fonts[0].GetGlyph(Code))) << Code;
+        ASSERT_EQ(Fonts[I].GetPadValue(Code), Fonts[0].GetPadValue(Code));
+      }
+    }
+  }
+}
+
+// The window's generator keeps its renders: an option other than face, size or style
+// renders nothing again; a size change renders everything once.
+TEST(FontGeneratorReal, OptionChangesReuseTheRenders) {
+  TConversionTable Table;
+  for (int I = 0; I < 0x180; ++I) Table.CharToUnicode[static_cast<size_t>(I)] = static_cast<uint16_t>(I);
+  Table.LastCharIndex = 0x17F;
+  TGenerationOptions O;
+  O.Font.FaceName = "DejaVu Sans";
+  O.Font.Size = 14;
+  TFontGenerator G;
+  TMtkFont Font;
+  G.GenerateFont(Font, O, Table);
+  long long Before = FreeTypeRenders();
+  O.Outline = 1;
+  O.ExtraNarrow = true;
+  O.Font.Underline = true;
+  G.GenerateFont(Font, O, Table);
+  O.FontType = TFontType::Color2;
+  O.Outline = 0;
+  G.GenerateFont(Font, O, Table);
+  EXPECT_EQ(FreeTypeRenders() - Before, 0);
+  Before = FreeTypeRenders();
+  O.Font.Size = 15;
+  G.GenerateFont(Font, O, Table);
+  EXPECT_GT(FreeTypeRenders() - Before, 0x100);
+  EXPECT_LE(FreeTypeRenders() - Before, 0x180);
+}
+
 TEST(FontGeneratorReal, HeightAboveTheByteIsARangeError) {
   TConversionTable Table;
   Table.CharToUnicode[0] = 'A';

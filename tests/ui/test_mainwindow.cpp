@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
+#include <functional>
 #include <memory>
 
 #include "fileforms.h"
@@ -26,6 +27,7 @@
 #include "fontgenerator.h"
 #include "optionsrecord.h"
 #include "qtdialogs.h"
+#include "rasteriser.h"
 #include "windowparts.h"
 
 using namespace gsw;
@@ -373,6 +375,39 @@ class TestMainWindow : public QObject {
     PickType(0);
     QCOMPARE(W->CurrentFont().BitsPerPixel, uint8_t{2});
     QCOMPARE(Page()->seMinWidth->singleStep(), 1);
+  }
+
+  // Picking the 2-colour type sets the outline, the cut and the widths; the font is
+  // generated once, with the widths of a regeneration per control.
+  void TwoColourPickRegeneratesOnce() {
+    for (const int Outline : {3, 0}) {
+      Open(true);
+      Page()->seOutline->setValue(Outline);
+      const int Runs = W->GenerationRuns();
+      PickType(1);
+      QCOMPARE(W->GenerationRuns(), Runs + 1);
+      QCOMPARE(Page()->cmbFonType->currentIndex(), 1);
+      const int Width = Page()->seMinWidth->value();
+      QVERIFY(Width >= W->LastRun().MaxCharWidth && Width < W->LastRun().MaxCharWidth + 4);
+      for (int I = 0; I < W->CurrentFont().Count(); ++I) QCOMPARE(W->CurrentFont().GetGlyph(I)->Width(), Width);
+    }
+  }
+
+  // An option change shapes the glyphs FreeType drew before; a size or style change draws
+  // them again.
+  void OptionChangesReuseTheRenders() {
+    Open(true);
+    long long Renders = FreeTypeRenders();
+    for (const auto& Change : std::initializer_list<std::function<void()>>{
+             [&] { Page()->cbSameWidthNumbers->setChecked(true); }, [&] { Page()->seOutline->setValue(2); },
+             [&] { Page()->cbExtraNarrow->setChecked(true); }, [&] { PickType(1); }})
+      Change();
+    QCOMPARE(FreeTypeRenders(), Renders);
+    Page()->seFontSize->setValue(Page()->seFontSize->value() + 1);
+    QVERIFY(FreeTypeRenders() > Renders + 90);
+    Renders = FreeTypeRenders();
+    Page()->cbBold->setChecked(true);
+    QVERIFY(FreeTypeRenders() > Renders + 90);
   }
 
   void R2R3R4FallBackToFourColours() {
