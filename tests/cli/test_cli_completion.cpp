@@ -53,7 +53,7 @@ TEST(CliCompletion, CommandsOptionsChoicesAndFilesByForm) {
       {{"ex"}, {"export-glyphs"}},
       {{"--v"}, {"--version"}},
       {{"convert", "--f"}, {"--from"}},
-      {{"convert", "--from", ""}, {"bmp", "mtf", "txt"}},
+      {{"convert", "--from", ""}, {"bdf", "bmp", "mtf", "txt"}},
       {{"convert", "--from", "txt", ""}, {"c.txt", "dir"}},
       {{"convert", ""}, {"a.mtf", "b.bin", "c.txt", "d.bmp", "dir"}},
       {{"convert", "--from", "txt", "c.txt", "--to", "bmp", ""}, {"d.bmp", "dir"}},

@@ -212,7 +212,7 @@ TEST(Cli, HelpAndVersion) {
   // Ranges and defaults, and the form ids of the file-form list.
   R = Box.Run({"generate", "--help"});
   EXPECT_EQ(R.ExitCode, 0);
-  for (const char* Part : {"--size INT:INT in [1 - 100]", "(default 16)", "--to FORM:{mtf,bmp,txt}", "default off"})
+  for (const char* Part : {"--size INT:INT in [1 - 100]", "(default 16)", "--to FORM:{mtf,bmp,txt,bdf}", "default off"})
     EXPECT_NE(R.Out.find(Part), std::string::npos) << Part << "\n" << R.Out;
   // The manual's source: the program's help and a section for every command.
   R = Box.Run({"--help-all"});

@@ -106,7 +106,7 @@ TEST(CliRender, FailuresWriteNothing) {
       {{"render", "f.mtf", "out.png", "--scale", "0"}, 2, "--scale"},
       {{"render", "bad.mtf", "out.png"}, 1, "bad.mtf: Not a Mediatek FON file."},
       {{"render", "f.mtf", "out.png", "--text", std::string(300, 'W'), "--scale", "16"}, 1,
-       "out.png\": the picture would be 1200000 x 80 pixels"},
+       "out.png: the picture would be 1200000 x 80 pixels"},
       {{"render", "f.mtf", "out.png", "--text", "x", "--preset", "999"}, 1, "has no preset 999"},
   };
   for (const TCase& C : Cases) {

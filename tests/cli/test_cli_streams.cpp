@@ -127,14 +127,17 @@ TEST_F(CliStreams, OneMessageFormat) {
       {{"generate", "-o", "x.mtf", "--table", "bad.ini"}, 1,
        "glyphsmithwerk-cli: bad.ini: line 4: preset 1: Integer overflow"},
       {{"convert", "-", "out.mtf"}, 2,
-       "glyphsmithwerk-cli: convert: - stands for standard input; name its form with --from (mtf, bmp, txt)"},
+       "glyphsmithwerk-cli: convert: - stands for standard input; name its form with --from (mtf, bmp, txt, bdf)"},
       {{"convert", "font.mtf", "out.xyz"}, 2,
-       "glyphsmithwerk-cli: convert: out.xyz: unknown font file extension (known: .mtf, .bin, .bmp, .txt); name the "
-       "form with --to (mtf, bmp, txt)"},
+       "glyphsmithwerk-cli: convert: out.xyz: unknown font file extension (known: .mtf, .bin, .bmp, .txt, .bdf); name the "
+       "form with --to (mtf, bmp, txt, bdf)"},
       {{"convert", "--to", "glyphs", "font.mtf", "out"}, 2,
-       "glyphsmithwerk-cli: convert: --to: glyphs not in {mtf,bmp,txt}"},
+       "glyphsmithwerk-cli: convert: --to: glyphs not in {mtf,bmp,txt,bdf}"},
       {{"generate", "-o", "-", "--to", "txt", "--options-block"}, 2,
        "glyphsmithwerk-cli: generate: standard output: only Mediatek fonts carry an options block, not Pixtext files"},
+      {{"render", "font.mtf", "out.bmp"}, 2, "glyphsmithwerk-cli: render: OUT must end in .png, not \"out.bmp\""},
+      {{"render", "empty.mtf", "out.png"}, 1,
+       "glyphsmithwerk-cli: empty.mtf: the font has no glyphs; \"out.png\" was not written"},
       {{"info"}, 2, "glyphsmithwerk-cli: info: FONT is required"},
       {{"nosuchverb"}, 2, "glyphsmithwerk-cli: nosuchverb: unknown command"},
   };
