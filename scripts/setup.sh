@@ -8,7 +8,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev
   libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-wqy-microhei
+  fonts-dejavu-core fonts-wqy-microhei xfonts-terminus
   python3
 )
 
