@@ -19,5 +19,6 @@ void AddFacesCommand(CLI::App& App, TRun& Run);
 void AddPresetsCommand(CLI::App& App, TRun& Run);
 void AddGenerateCommand(CLI::App& App, TRun& Run);
 void AddOptionsCommand(CLI::App& App, TRun& Run);
+void AddCoverageCommand(CLI::App& App, TRun& Run);
 
 }  // namespace gsw::cli

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   AddPresetsCommand(App, Run);
   AddGenerateCommand(App, Run);
   AddOptionsCommand(App, Run);
+  AddCoverageCommand(App, Run);
 
   // CLI11 reports an unknown verb as a missing one; name it instead.
   if (argc > 1 && argv[1][0] != '-') {

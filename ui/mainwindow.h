@@ -107,6 +107,7 @@ class TfrmMain : public QMainWindow, public IFontCreationHost, public IFontTools
   TFontView* FontView = nullptr;
   QLabel* StatusPanel0 = nullptr;
   QLabel* StatusPanel1 = nullptr;
+  QLabel* StatusPanelMissing = nullptr;  // "Missing: N of M" of the last run
 
   TMtkFont FFont;
   TConversionTable FTable;

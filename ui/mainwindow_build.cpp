@@ -142,6 +142,8 @@ void TfrmMain::CreateControls() {
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   statusBar()->addWidget(StatusPanel0);
   statusBar()->addWidget(StatusPanel1, 1);
+  StatusPanelMissing = Make<QLabel>(nullptr, "StatusPanelMissing");
+  statusBar()->addPermanentWidget(StatusPanelMissing);
 }
 
 void TfrmMain::ConnectControls() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -107,6 +109,45 @@ TEST_F(CliSources, FallbackFacesDrawWhatTheMainFaceLacks) {
     EXPECT_GT(Mixed.GetGlyph(I)->Width(), 10) << I;
   }
   EXPECT_EQ(Mixed.GetGlyph(4)->Width(), 0);  // no face has it
+}
+
+TEST_F(CliSources, CoverageListsWhatNoFaceHasAndCountsPerFace) {
+  const std::string T = Table();
+  TCliResult R = Run({"coverage", "--table", T, "--face", "DejaVu Sans"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  EXPECT_EQ(R.Out,
+            "Missing: 3 of 6\n"
+            "  2  U+4E2D  \xE4\xB8\xAD\n"
+            "  3  U+6587  \xE6\x96\x87\n"
+            "  4  U+0378  \xCD\xB8\n"
+            "Drawn per face:\n"
+            "  3  DejaVu Sans\n");
+
+  R = Run({"coverage", "--table", T, "--face", "DejaVu Sans", "--fallback-face", "WenQuanYi Micro Hei",
+           "--fallback-font-file", Terminus, "--json"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  const nlohmann::json J = nlohmann::json::parse(R.Out);
+  EXPECT_EQ(J["codes"], 6);
+  EXPECT_EQ(J["missing"], nlohmann::json::array({4}));
+  ASSERT_EQ(J["faces"].size(), 3u);
+  EXPECT_EQ(J["faces"][0]["face"], "DejaVu Sans");
+  EXPECT_EQ(J["faces"][0]["codes"], 3);
+  EXPECT_EQ(J["faces"][1]["face"], "WenQuanYi Micro Hei");
+  EXPECT_EQ(J["faces"][1]["codes"], 2);
+  EXPECT_EQ(J["faces"][2]["face"], Terminus);
+  EXPECT_EQ(J["faces"][2]["codes"], 0);
+}
+
+TEST_F(CliSources, CoverageEscapesControlCharactersAndNamesBadFiles) {
+  const std::string T = Box.Path("c.ini");
+  std::ofstream(T) << "[1]\nDescription=Controls\nMAX=2\n0=0x1B\n1=0x85\n2=0xD800\n";
+  TCliResult R = Run({"coverage", "--table", T, "--font-file", Dejavu});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err;
+  EXPECT_EQ(R.Out, "Missing: 3 of 3\n  0  U+001B  \\x1b\n  1  U+0085  \\u0085\n  2  U+D800  \nDrawn per face:\n  0  " +
+                       Dejavu + "\n");
+  R = Run({"coverage", "--table", T, "--font-file", Box.Path("none.pcf")});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_NE(R.Err.find(Box.Path("none.pcf") + ": No such file or directory"), std::string::npos) << R.Err;
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "coverage.h"
 #include "fontgenerator.h"
 #include "gswerror.h"
 #include "rasteriser.h"
@@ -53,7 +56,7 @@ TEST(FontFiles, ErrorsNameTheFile) {
   };
   const TCase Cases[] = {
       {"/nonexistent/font.ttf", 0, "No such file or directory"},
-      {__FILE__, 0, "Not a font file that FreeType can read"},
+      {GSW_SOURCE_DIR "/tests/generation/test_sourcefaces.cpp", 0, "Not a font file that FreeType can read"},
       {GSW_SOURCE_DIR, 0, "Is a directory, not a font file"},
       {DejavuFile, 1, "Face index 1 is out of range: the file holds 1 face"},
       {DejavuFile, -1, "Face index -1 is out of range: the file holds 1 face"},
@@ -279,6 +282,11 @@ TEST(FallbackFaces, RangesAreTheUnionAndWorkersDrawTheSame) {
     EXPECT_TRUE(G.IsCharSupported(0x4E2D));
     EXPECT_FALSE(G.IsCharSupported(0x0378));
     EXPECT_EQ(G.FontHeight, 19);  // DejaVu's cell: the fallback's glyphs are clipped to it
+    // What the coverage calls missing, U+0378 among them.
+    auto R = CreateFreeTypeRasteriser();
+    const TCoverage Coverage = MeasureCoverage(*R, O.Font, Table);
+    EXPECT_EQ(G.MissingChars, static_cast<int>(Coverage.Missing.size()));
+    EXPECT_NE(std::find(Coverage.Missing.begin(), Coverage.Missing.end(), 0x41), Coverage.Missing.end());
   }
   ASSERT_EQ(Fonts[0].Count(), 0x900);
   for (int I = 0; I < 0x900; ++I) ASSERT_TRUE(Fonts[0].GetGlyph(I)->SamePixels(*Fonts[1].GetGlyph(I))) << I;
@@ -291,8 +299,32 @@ TEST(FallbackFaces, RangesAreTheUnionAndWorkersDrawTheSame) {
   TFontGenerator G;
   TMtkFont Latin;
   G.GenerateFont(Latin, Alone, Table);
+  auto R = CreateFreeTypeRasteriser();
+  EXPECT_EQ(G.MissingChars, static_cast<int>(MeasureCoverage(*R, Alone.Font, Table).Missing.size()));
+  EXPECT_GE(G.MissingChars, 0x800 + 1);
   for (int I = 0x20; I < 0x100; ++I) ASSERT_TRUE(Fonts[0].GetGlyph(I)->SamePixels(*Latin.GetGlyph(I))) << I;
   for (int I = 0x100; I < 0x900; ++I) ASSERT_EQ(Latin.GetGlyph(I)->Width(), 0) << I;
+}
+
+TEST(Coverage, CountsPerFaceAndWhatNoFaceHas) {
+  TConversionTable Table;
+  const uint16_t Chars[] = {'A', 0x4E2D, 0x0378, 0xE9, 0x6587, 0xD800};
+  for (size_t I = 0; I < std::size(Chars); ++I) Table.CharToUnicode[I] = Chars[I];
+  Table.LastCharIndex = static_cast<int>(std::size(Chars)) - 1;
+  auto R = CreateFreeTypeRasteriser();
+  TRasterFont F = Named("DejaVu Sans");
+  F.Fallbacks.push_back({"", TerminusFile, 0});
+  F.Fallbacks.push_back({"", WqyFile, 0});
+  const TCoverage C = MeasureCoverage(*R, F, Table);
+  EXPECT_EQ(C.Codes, 6);
+  EXPECT_EQ(C.Missing, (std::vector<int>{2, 5}));
+  EXPECT_EQ(C.FaceCounts, (std::vector<int>{2, 0, 2}));
+  EXPECT_EQ(CoverageFaceNames(F), (std::vector<std::string>{"DejaVu Sans", TerminusFile, WqyFile}));
+  // No codes at all.
+  Table.LastCharIndex = -1;
+  const TCoverage None = MeasureCoverage(*R, F, Table);
+  EXPECT_EQ(None.Codes, 0);
+  EXPECT_TRUE(None.Missing.empty());
 }
 
 }  // namespace
