@@ -16,6 +16,7 @@
 #include "gswerror.h"
 #include "optionsimport.h"
 #include "optionsrecord.h"
+#include "sourceflags.h"
 
 namespace gsw::cli {
 
@@ -31,6 +32,7 @@ constexpr int ProgressBarMinCodes = 4096;
 struct TGenerationArgs {
   TGenerationOptions Values;
   std::string Type = "4color";
+  TSourceFlags Source;
 
   CLI::Option *OptFace = nullptr, *OptSize = nullptr, *OptBold = nullptr, *OptItalic = nullptr,
               *OptUnderline = nullptr, *OptStrikeOut = nullptr, *OptOutline = nullptr, *OptCut = nullptr,
@@ -82,7 +84,9 @@ void AddGenerationFlags(CLI::App& Command, TGenerationArgs& A) {
   const TGenerationOptions Defaults;
   A.OptFace = Command.add_option("--face", V.Font.FaceName,
                                  "Face name (default " + Defaults.Font.FaceName +
-                                     ", or the face that replaces it when it is not installed)");
+                                     ", or the face that replaces it when it is not installed); the path of an "
+                                     "existing file draws from that font file, as --font-file does");
+  AddSourceFlags(Command, A.Source);
   A.OptSize = Command.add_option("--size", V.Font.Size, WithDefault("Size in points", Defaults.Font.Size))
                   ->check(RangeOf(FontSizeRange));
   A.OptBold = Command.add_flag("--bold", V.Font.Bold, "Bold");
@@ -121,7 +125,8 @@ void AddGenerationFlags(CLI::App& Command, TGenerationArgs& A) {
 void ApplyGenerationFlags(const TGenerationArgs& A, TGenerationOptions& O) {
   auto Given = [](const CLI::Option* Opt) { return Opt && Opt->count() > 0; };
   const TGenerationOptions& V = A.Values;
-  if (Given(A.OptFace)) O.Font.FaceName = V.Font.FaceName;
+  if (Given(A.OptFace)) FaceOrFile(V.Font.FaceName, O.Font);
+  ApplySourceFlags(A.Source, O.Font);
   if (Given(A.OptSize)) O.Font.Size = V.Font.Size;
   if (Given(A.OptBold)) O.Font.Bold = V.Font.Bold;
   if (Given(A.OptItalic)) O.Font.Italic = V.Font.Italic;
@@ -207,10 +212,14 @@ int RunGenerate(const TGenerateCommand& Cmd, TMemoryTask& Task) {
   // The face named in the options is the face that really draws, by the name that an
   // import finds again in the face list.
   IRasteriser& Rasteriser = Generator.Rasteriser();
-  const std::string Face = Rasteriser.ResolveFace(Options.Font.FaceName);
+  // A font file's face is recorded by its family name.
+  NameFileFaces(Options.Font);
+  const std::string Face =
+      Options.Font.FontFile.empty() ? Rasteriser.ResolveFace(Options.Font.FaceName) : Options.Font.FaceName;
   const bool FaceGiven = Cmd.Generation.OptFace && Cmd.Generation.OptFace->count() > 0;
   const auto Quoted = [](const std::string& Name) { return "'" + TerminalText(Name) + "'"; };
-  if (!FaceGiven && Imported.Source == TOptionsSource::FileName && !Imported.HasFace)
+  if (!Options.Font.FontFile.empty()) {
+  } else if (!FaceGiven && Imported.Source == TOptionsSource::FileName && !Imported.HasFace)
     std::cerr << "glyphsmithwerk-cli: note: the name of \"" << TerminalText(Cmd.Like)
               << "\" names no installed face; using " << Quoted(Face) << "\n";
   else if (Face != Options.Font.FaceName && (FaceGiven || Imported.Source == TOptionsSource::Block)) {
@@ -262,7 +271,7 @@ int RunGenerate(const TGenerateCommand& Cmd, TMemoryTask& Task) {
 
 void AddGenerateCommand(CLI::App& App, TRun& Run) {
   auto Cmd = std::make_shared<TGenerateCommand>();
-  CLI::App* Command = App.add_subcommand("generate", "Generate a font from an installed face and write it");
+  CLI::App* Command = App.add_subcommand("generate", "Generate a font from an installed face or a font file and write it");
   Command
       ->add_option("-o,--output", Cmd->Out,
                    "Output file, its extension choosing the file form; - for standard output; or an existing "

@@ -20,5 +20,6 @@ void AddPresetsCommand(CLI::App& App, TRun& Run);
 void AddGenerateCommand(CLI::App& App, TRun& Run);
 void AddOptionsCommand(CLI::App& App, TRun& Run);
 void AddRenderCommand(CLI::App& App, TRun& Run);
+void AddCoverageCommand(CLI::App& App, TRun& Run);
 
 }  // namespace gsw::cli

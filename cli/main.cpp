@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
   AddGenerateCommand(App, Run);
   AddOptionsCommand(App, Run);
   AddRenderCommand(App, Run);
+  AddCoverageCommand(App, Run);
   // After the verbs, which would take it over as their own.
   App.footer("A file named - is standard input where a font is read, and standard output where one is written; "
              "--from and --to name its form. File forms: " + FormsText() +

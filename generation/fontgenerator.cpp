@@ -70,12 +70,13 @@ void TFontGenerator::GenerateFont(TMtkFont& Font, const TGenerationOptions& Opti
 
 int TFontGenerator::MeasureMaxCharWidth(const TGenerationOptions& Options, const TConversionTable& Table,
                                         const TProgressCallback& Progress) {
-  const int Saved[] = {FontHeight, MaxCharWidth, WidestCharIndex, DigitWidth};
+  const int Saved[] = {FontHeight, MaxCharWidth, WidestCharIndex, DigitWidth, MissingChars};
   const auto Restore = [&] {
     FontHeight = Saved[0];
     MaxCharWidth = Saved[1];
     WidestCharIndex = Saved[2];
     DigitWidth = static_cast<uint16_t>(Saved[3]);
+    MissingChars = Saved[4];
   };
   try {
     Generate(nullptr, Options, Table, Progress);
@@ -106,6 +107,7 @@ void TFontGenerator::Generate(TMtkFont* Font, const TGenerationOptions& Options,
   FontHeight = 0;
   MaxCharWidth = 0;
   WidestCharIndex = 0;
+  MissingChars = 0;
 
   // Every glyph is one cell high (plus the outline, less the cuts): a font higher than the
   // header's byte is refused before a glyph bitmap that high is ever made.
@@ -185,7 +187,8 @@ int TFontGenerator::Jobs() const {
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-void TFontGenerator::CountGlyph(int CharCode, uint16_t GlyphWidth, uint16_t GlyphHeight) {
+void TFontGenerator::CountGlyph(int CharCode, uint16_t GlyphWidth, uint16_t GlyphHeight, bool Supported) {
+  if (!Supported) ++MissingChars;
   if (CharCode == 0) {
     FontHeight = GlyphHeight;
     MaxCharWidth = GlyphWidth;
@@ -203,7 +206,7 @@ void TFontGenerator::MainPassSerial(TRun& Run) {
   TRenderContext& C = Run.Context;
   for (int CharCode = 0; CharCode <= Run.Last; ++CharCode) {
     ShapeCode(C, *this, Run.Table, CharCode);
-    CountGlyph(CharCode, C.GlyphWidth, C.GlyphHeight);
+    CountGlyph(CharCode, C.GlyphWidth, C.GlyphHeight, C.CharSupported);
     if (Run.Font) Run.Font->AddGlyph(std::make_unique<TBitmap>(TakeWorkBitmap(C)), 1);
     if (Run.Progress) Run.Progress(CharCode, Run.Last);
   }
@@ -221,6 +224,7 @@ void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
   std::vector<TBitmap> Glyphs(Run.Font ? static_cast<size_t>(Count) : 0);
   std::vector<uint16_t> Widths(static_cast<size_t>(Count));
   std::vector<uint16_t> Heights(static_cast<size_t>(Count));
+  std::vector<char> Supported(static_cast<size_t>(Count));
   std::vector<char> ChunkDone(static_cast<size_t>(Chunks), 0);
   std::atomic<int> NextChunk{0};
   std::atomic<int> StopAbove{INT_MAX};
@@ -255,6 +259,7 @@ void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
           ShapeCode(*C, *this, Run.Table, Code);
           Widths[static_cast<size_t>(Code)] = C->GlyphWidth;
           Heights[static_cast<size_t>(Code)] = C->GlyphHeight;
+          Supported[static_cast<size_t>(Code)] = C->CharSupported;
           if (Run.Font) Glyphs[static_cast<size_t>(Code)] = TakeWorkBitmap(*C);
         } catch (...) {
           Fail(Code);
@@ -296,7 +301,7 @@ void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
       const int End = std::min({Count, (Chunk + 1) * ChunkCodes, StopAt});
       for (; Code < End; ++Code) {
         const auto I = static_cast<size_t>(Code);
-        CountGlyph(Code, Widths[I], Heights[I]);
+        CountGlyph(Code, Widths[I], Heights[I], Supported[I] != 0);
         if (Run.Font) Run.Font->AddGlyph(std::make_unique<TBitmap>(std::move(Glyphs[I])), 1);
         if (Run.Progress) Run.Progress(Code, Run.Last);
       }

@@ -32,6 +32,8 @@ class TFontGenerator {
   int MaxCharWidth = 0;
   int WidestCharIndex = 0;
   uint16_t DigitWidth = 0;
+  // Codes whose character neither the main face nor a fallback has ("Missing: N of M").
+  int MissingChars = 0;
 
   // Threads that render in a run: 0 (the default) for every hardware thread. The font is
   // the same for any number. A rasteriser without workers renders on one thread.
@@ -73,7 +75,7 @@ class TFontGenerator {
   void MainPassSerial(TRun& Run);
   void MainPassParallel(TRun& Run, int Workers);
   // Statistics of code CharCode, as the codes come in order.
-  void CountGlyph(int CharCode, uint16_t GlyphWidth, uint16_t GlyphHeight);
+  void CountGlyph(int CharCode, uint16_t GlyphWidth, uint16_t GlyphHeight, bool Supported);
 
   std::unique_ptr<IRasteriser> FRasteriser;
   // Rasterisers of the threads beside the calling one, made on first need and kept, so

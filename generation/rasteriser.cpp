@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -84,6 +85,7 @@ std::atomic<long long> GRenders{0};
 // baseline, and the advance. Kept as bits: bytes would cost eight times the memory.
 struct TRenderedGlyph {
   bool Ok = false;  // loaded and rendered
+  int Face = 0;     // 0 the main face, else the fallback that drew it
   int Advance = 0;  // whole pixels
   int Left = 0;     // columns from the pen to the first column
   int Top = 0;      // rows from the first row down to the baseline
@@ -101,6 +103,7 @@ class TRenderCache {
   struct TKey {
     std::string File;
     int Index = -1;
+    std::string Fallbacks;  // their files and indexes
     int Size = 0;
     bool Bold = false;
     bool Italic = false;
@@ -259,6 +262,58 @@ bool IsEnglishName(FcPattern* Font, int N) {
 // repeat the same face.
 bool IsListedName(FcPattern* Font, int N) { return N == 0 || IsEnglishName(Font, N); }
 
+// Opens face Index of FileName, a font file given by the user: each failure names the file.
+TFtFace OpenFontFile(FT_Library Library, const std::string& FileName, int Index) {
+  std::error_code Error;
+  if (!std::filesystem::exists(FileName, Error)) throw EGswError(FileName, "No such file or directory");
+  if (std::filesystem::is_directory(FileName, Error)) throw EGswError(FileName, "Is a directory, not a font file");
+  FT_Face Probe = nullptr;
+  if (FT_New_Face(Library, FileName.c_str(), -1, &Probe) != 0)
+    throw EGswError(FileName, "Not a font file that FreeType can read");
+  const long Faces = Probe->num_faces;
+  FT_Done_Face(Probe);
+  if (Index < 0 || Index >= Faces)
+    throw EGswError(FileName, "Face index " + std::to_string(Index) + " is out of range: the file holds " +
+                                  std::to_string(Faces) + (Faces == 1 ? " face" : " faces"));
+  FT_Face Face = nullptr;
+  if (FT_New_Face(Library, FileName.c_str(), Index, &Face) != 0)
+    throw EGswError(FileName, "Cannot load face " + std::to_string(Index) + " of the font file");
+  return TFtFace(Face);
+}
+
+// The file and face index that draw a face given by name (fontconfig's best match) or file.
+std::pair<std::string, int> LocateFace(const std::string& FaceName, const std::string& FontFile, int FaceIndex,
+                                       bool Bold, bool Italic) {
+  if (!FontFile.empty()) return {FontFile, FaceIndex};
+  TFcPattern Match = TFontconfig::Instance().Match(FaceName, Bold, Italic);
+  if (!Match) throw EGswError("No font face found for '" + FaceName + "'");
+  FcChar8* File = nullptr;
+  if (FcPatternGetString(Match.get(), FC_FILE, 0, &File) != FcResultMatch || !File)
+    throw EGswError("No font file found for '" + FaceName + "'");
+  int Index = 0;
+  FcPatternGetInteger(Match.get(), FC_INDEX, 0, &Index);
+  return {reinterpret_cast<const char*>(File), Index};
+}
+
+// The pixel em size of a size in points.
+int PixelsOfPoints(int Points) { return std::max(1, static_cast<int>(std::lround(Points * 96.0 / 72.0))); }
+
+// A bitmap face's strike for a pixel size: the one of that pixel size, else the nearest.
+int PickStrike(FT_Face Face, int Ppem) {
+  int Best = 0;
+  long BestDistance = -1;
+  for (int I = 0; I < Face->num_fixed_sizes; ++I) {
+    const FT_Bitmap_Size& S = Face->available_sizes[I];
+    const long Pixels = S.y_ppem > 0 ? (S.y_ppem + 32) >> 6 : S.height;
+    const long Distance = std::labs(Pixels - Ppem);
+    if (BestDistance < 0 || Distance < BestDistance) {
+      Best = I;
+      BestDistance = Distance;
+    }
+  }
+  return Best;
+}
+
 class TFreeTypeRasteriser final : public IRasteriser {
  public:
   // Cache null: a rasteriser with a cache of its own, which it empties when its font
@@ -274,49 +329,84 @@ class TFreeTypeRasteriser final : public IRasteriser {
   }
 
   void SelectFont(const TRasterFont& Font) override {
-    if (FFace && FHaveFont && Font == FFont) return;
+    if (!FFaces.empty() && FHaveFont && Font == FFont) return;
     FHaveFont = false;
     FScratchValid = false;
 
-    TFcPattern Match = TFontconfig::Instance().Match(Font.FaceName, Font.Bold, Font.Italic);
-    if (!Match) throw EGswError("No font face found for '" + Font.FaceName + "'");
-
-    FcChar8* File = nullptr;
-    if (FcPatternGetString(Match.get(), FC_FILE, 0, &File) != FcResultMatch || !File)
-      throw EGswError("No font file found for '" + Font.FaceName + "'");
-    int Index = 0;
-    FcPatternGetInteger(Match.get(), FC_INDEX, 0, &Index);
-
-    const std::string FileName(reinterpret_cast<const char*>(File));
-    if (!FFace || FileName != FFaceFile || Index != FFaceIndex) {
-      FFace.reset();
+    // The main face first, then the fallbacks in their order.
+    std::vector<std::pair<std::string, int>> Wanted;
+    Wanted.push_back(LocateFace(Font.FaceName, Font.FontFile, Font.FaceIndex, Font.Bold, Font.Italic));
+    std::vector<bool> FromFile{!Font.FontFile.empty()};
+    for (const TFallbackFace& F : Font.Fallbacks) {
+      Wanted.push_back(LocateFace(F.FaceName, F.FontFile, F.FaceIndex, Font.Bold, Font.Italic));
+      FromFile.push_back(!F.FontFile.empty());
+    }
+    bool Same = Wanted.size() == FFaces.size();
+    for (size_t I = 0; Same && I < Wanted.size(); ++I)
+      Same = Wanted[I].first == FFaces[I].File && Wanted[I].second == FFaces[I].Index;
+    if (!Same) {
+      FFaces.clear();
       FRangesValid = false;
-      FT_Face Face = nullptr;
-      if (FT_New_Face(FLibrary.get(), FileName.c_str(), Index, &Face) != 0)
-        throw EGswError("Cannot load the font face '" + Font.FaceName + "' from \"" + FileName + "\"");
-      FFace.reset(Face);
-      FFaceFile = FileName;
-      FFaceIndex = Index;
-      FT_Select_Charmap(Face, FT_ENCODING_UNICODE);
+      for (size_t I = 0; I < Wanted.size(); ++I) {
+        TLoadedFace Loaded;
+        const std::string& FileName = Wanted[I].first;
+        const int Index = Wanted[I].second;
+        if (FromFile[I]) {
+          Loaded.Face = OpenFontFile(FLibrary.get(), FileName, Index);
+        } else {
+          FT_Face Face = nullptr;
+          const std::string& Name = I == 0 ? Font.FaceName : Font.Fallbacks[I - 1].FaceName;
+          if (FT_New_Face(FLibrary.get(), FileName.c_str(), Index, &Face) != 0)
+            throw EGswError("Cannot load the font face '" + Name + "' from \"" + FileName + "\"");
+          Loaded.Face.reset(Face);
+        }
+        Loaded.File = FileName;
+        Loaded.Index = Index;
+        FT_Select_Charmap(Loaded.Face.get(), FT_ENCODING_UNICODE);
+        FFaces.push_back(std::move(Loaded));
+      }
     }
 
-    // fontconfig's configuration may dress a regular face up as bold or italic; the face's
-    // own flags tell what it really is.
-    const auto* FaceOs2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(FFace.get(), FT_SFNT_OS2));
-    const bool FaceBold = (FFace->style_flags & FT_STYLE_FLAG_BOLD) != 0 ||
-                          (FaceOs2 && FaceOs2->version != 0xFFFF && FaceOs2->usWeightClass >= 600);
-    const bool FaceItalic = (FFace->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
-    FSynthBold = Font.Bold && !FaceBold;
-    FSynthItalic = Font.Italic && !FaceItalic;
-    SetSize(Font.Size, Font.FaceName);
-    FLoadFlags = FT_LOAD_TARGET_MONO;
-    if (FSynthBold || FSynthItalic) FLoadFlags |= FT_LOAD_NO_BITMAP;
+    const int Ppem = PixelsOfPoints(Font.Size);
+    std::string FallbackKey;
+    for (size_t I = 0; I < FFaces.size(); ++I) {
+      TLoadedFace& L = FFaces[I];
+      FT_Face Face = L.Face.get();
+      // fontconfig's configuration may dress a regular face up as bold or italic; the face's
+      // own flags tell what it really is. A bitmap face is drawn as its strike has it.
+      const auto* FaceOs2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(Face, FT_SFNT_OS2));
+      const bool FaceBold = (Face->style_flags & FT_STYLE_FLAG_BOLD) != 0 ||
+                            (FaceOs2 && FaceOs2->version != 0xFFFF && FaceOs2->usWeightClass >= 600);
+      const bool FaceItalic = (Face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+      const bool Scalable = FT_IS_SCALABLE(Face);
+      L.SynthBold = Scalable && Font.Bold && !FaceBold;
+      L.SynthItalic = Scalable && Font.Italic && !FaceItalic;
+      if (Scalable) {
+        if (FT_Set_Pixel_Sizes(Face, 0, static_cast<FT_UInt>(Ppem)) != 0)
+          throw EGswError("Cannot set the size " + std::to_string(Font.Size) + " for '" + Font.FaceName + "'");
+      } else if (Face->num_fixed_sizes > 0) {
+        FT_Select_Size(Face, PickStrike(Face, Ppem));
+      }
+      L.LoadFlags = FT_LOAD_TARGET_MONO;
+      if (L.SynthBold || L.SynthItalic) L.LoadFlags |= FT_LOAD_NO_BITMAP;
+      // Bold made by smearing: at least one pixel, more for large sizes.
+      L.BoldStrength = std::max<FT_Pos>(64, ((static_cast<FT_Pos>(Ppem) * 64 / 24) + 32) & ~63);
+      if (I > 0) FallbackKey += L.File + '\n' + std::to_string(L.Index) + '\n';
+    }
+    SetMetrics(Ppem);
     // Underline and strike-out are drawn over the renders: they keep the cache.
-    const TRenderCache::TKey Key{FileName, Index, Font.Size, Font.Bold, Font.Italic};
+    const TRenderCache::TKey Key{FFaces[0].File, FFaces[0].Index, FallbackKey, Font.Size, Font.Bold, Font.Italic};
     if (FOwnsCache && !FCache->Holds(Key)) FCache->Reset(Key);
     FUseCache = FCache->Holds(Key);
     FFont = Font;
     FHaveFont = true;
+  }
+
+  int FaceOf(uint16_t Char) override {
+    if (!FHaveFont) return -1;
+    for (size_t I = 0; I < FFaces.size(); ++I)
+      if (HasChar(I, Char)) return static_cast<int>(I);
+    return -1;
   }
 
   TTextExtent TextExtent(uint16_t Char) override {
@@ -333,11 +423,13 @@ class TFreeTypeRasteriser final : public IRasteriser {
     const int Left = X + G.Left;
     const int Top = Baseline - G.Top;
     const int W = Bitmap.Width();
-    const int H = Bitmap.Height();
+    // A fallback's glyph stays inside the main face's cell: the cell is the main face's.
+    const int H = G.Face > 0 ? std::min(Bitmap.Height(), Y + FAscent + FDescent) : Bitmap.Height();
     const int C0 = std::max(0, -Left);
     const int C1 = std::min(G.Width, W - Left);
     const uint64_t Fill = 0x0101010101010101ull * TextIndex;
-    for (int R = std::max(0, -Top); C0 < C1 && R < G.Rows && Top + R < H; ++R) {
+    const int R0 = std::max({0, -Top, G.Face > 0 ? Y - Top : 0});
+    for (int R = R0; C0 < C1 && R < G.Rows && Top + R < H; ++R) {
       const uint8_t* Src = G.Bits.get() + static_cast<ptrdiff_t>(R) * G.Pitch;
       uint8_t* Dst = Bitmap.ScanLine(Top + R);
       for (int K = C0 >> 3; K <= (C1 - 1) >> 3; ++K) {
@@ -368,19 +460,29 @@ class TFreeTypeRasteriser final : public IRasteriser {
   std::unique_ptr<IRasteriser> NewWorker() override { return std::make_unique<TFreeTypeRasteriser>(FCache); }
 
   std::vector<TUnicodeRange> UnicodeRanges() override {
-    if (!FFace) return {};
+    if (FFaces.empty()) return {};
     if (FRangesValid) return FRanges;
     FRanges.clear();
-    if (FFace->charmap) {
-      FT_UInt GlyphIndex = 0;
-      FT_ULong Code = FT_Get_First_Char(FFace.get(), &GlyphIndex);
-      while (GlyphIndex != 0 && Code <= 0xFFFF) {
+    // A main face without a character map covers everything, as before fallbacks.
+    if (FFaces[0].Face->charmap) {
+      std::vector<bool> Covered(65536, false);
+      for (const TLoadedFace& L : FFaces) {
+        FT_Face Face = L.Face.get();
+        if (!Face->charmap) continue;
+        FT_UInt GlyphIndex = 0;
+        FT_ULong Code = FT_Get_First_Char(Face, &GlyphIndex);
+        while (GlyphIndex != 0 && Code <= 0xFFFF) {
+          Covered[Code] = true;
+          Code = FT_Get_Next_Char(Face, Code, &GlyphIndex);
+        }
+      }
+      for (unsigned Code = 0; Code < 65536; ++Code) {
+        if (!Covered[Code]) continue;
         const auto C = static_cast<uint16_t>(Code);
         if (!FRanges.empty() && FRanges.back().Last + 1 == C)
           FRanges.back().Last = C;
         else
           FRanges.push_back({C, C});
-        Code = FT_Get_Next_Char(FFace.get(), Code, &GlyphIndex);
       }
     }
     FRangesValid = true;
@@ -392,20 +494,9 @@ class TFreeTypeRasteriser final : public IRasteriser {
   bool IsInstalledFace(const std::string& FaceName) override { return gsw::IsInstalledFace(FaceName); }
 
  private:
-  void SetSize(int Points, const std::string& FaceName) {
-    const int Ppem = std::max(1, static_cast<int>(std::lround(Points * 96.0 / 72.0)));
-    FT_Face Face = FFace.get();
-    if (FT_IS_SCALABLE(Face)) {
-      if (FT_Set_Pixel_Sizes(Face, 0, static_cast<FT_UInt>(Ppem)) != 0)
-        throw EGswError("Cannot set the size " + std::to_string(Points) + " for '" + FaceName + "'");
-    } else if (Face->num_fixed_sizes > 0) {
-      // A bitmap face: the strike nearest to the wanted height.
-      int Best = 0;
-      for (int I = 1; I < Face->num_fixed_sizes; ++I)
-        if (std::abs(Face->available_sizes[I].height - Ppem) < std::abs(Face->available_sizes[Best].height - Ppem))
-          Best = I;
-      FT_Select_Size(Face, Best);
-    }
+  // The cell and the line metrics: the main face's, at its size already set.
+  void SetMetrics(int Ppem) {
+    FT_Face Face = FFaces[0].Face.get();
     const int UnitsPerEm = Face->units_per_EM;
     const auto* Os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(Face, FT_SFNT_OS2));
     const bool HaveOs2 = FT_IS_SCALABLE(Face) && Os2 && Os2->version != 0xFFFF;
@@ -433,8 +524,14 @@ class TFreeTypeRasteriser final : public IRasteriser {
       FStrikeOutThickness = FUnderlineThickness;
       FStrikeOutPosition = FAscent / 3 + FStrikeOutThickness / 2;
     }
-    // Bold made by smearing: at least one pixel, more for large sizes.
-    FBoldStrength = std::max<FT_Pos>(64, ((static_cast<FT_Pos>(Ppem) * 64 / 24) + 32) & ~63);
+  }
+
+  // Whether face I maps Char to a glyph. A main face without a character map has every
+  // character; a fallback without one has none.
+  bool HasChar(size_t I, uint16_t Char) const {
+    FT_Face Face = FFaces[I].Face.get();
+    if (!Face->charmap) return I == 0;
+    return FT_Get_Char_Index(Face, Char) != 0;
   }
 
   // Char's render: from the cache when this font's is there and filled, else drawn now
@@ -468,18 +565,26 @@ class TFreeTypeRasteriser final : public IRasteriser {
   // Loads Char, styles its outline and renders it bi-level into G.
   void Render(uint16_t Char, TRenderedGlyph& G) {
     G = TRenderedGlyph();
-    FT_Face Face = FFace.get();
+    // The first face that has Char draws it; the main face when none has it.
+    size_t FaceNo = 0;
+    for (size_t I = 1; I < FFaces.size() && !HasChar(0, Char); ++I)
+      if (HasChar(I, Char)) {
+        FaceNo = I;
+        break;
+      }
+    const TLoadedFace& L = FFaces[FaceNo];
+    FT_Face Face = L.Face.get();
     const FT_UInt GlyphIndex = FT_Get_Char_Index(Face, Char);
-    if (FT_Load_Glyph(Face, GlyphIndex, FLoadFlags) != 0) return;
+    if (FT_Load_Glyph(Face, GlyphIndex, L.LoadFlags) != 0) return;
     FT_GlyphSlot Slot = Face->glyph;
     FT_Pos Advance = Slot->advance.x;
     if (Slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-      if (FSynthBold) {
-        FT_Outline_EmboldenXY(&Slot->outline, FBoldStrength, 0);
-        FT_Outline_Translate(&Slot->outline, FBoldStrength / 2, 0);
-        Advance += FBoldStrength;
+      if (L.SynthBold) {
+        FT_Outline_EmboldenXY(&Slot->outline, L.BoldStrength, 0);
+        FT_Outline_Translate(&Slot->outline, L.BoldStrength / 2, 0);
+        Advance += L.BoldStrength;
       }
-      if (FSynthItalic) {
+      if (L.SynthItalic) {
         // The shear of a 12-degree oblique.
         FT_Matrix Shear{0x10000, 0x0366A, 0, 0x10000};
         FT_Outline_Transform(&Slot->outline, &Shear);
@@ -508,6 +613,7 @@ class TFreeTypeRasteriser final : public IRasteriser {
         }
       }
     }
+    G.Face = static_cast<int>(FaceNo);
     G.Advance = static_cast<int>((Advance + 32) >> 6);
     G.Left = Slot->bitmap_left;
     G.Top = Slot->bitmap_top;
@@ -531,16 +637,21 @@ class TFreeTypeRasteriser final : public IRasteriser {
     Bitmap.FillRect(X, Top, X + Width, Top + Thickness, Index);
   }
 
+  // A face loaded for the font: the main one or a fallback, with how it is drawn.
+  struct TLoadedFace {
+    TFtFace Face;
+    std::string File;
+    int Index = -1;
+    bool SynthBold = false;
+    bool SynthItalic = false;
+    FT_Int32 LoadFlags = FT_LOAD_TARGET_MONO;
+    FT_Pos BoldStrength = 64;
+  };
+
   TFtLibrary FLibrary;
-  TFtFace FFace;
-  std::string FFaceFile;
-  int FFaceIndex = -1;
+  std::vector<TLoadedFace> FFaces;  // the main face first
   TRasterFont FFont;
   bool FHaveFont = false;
-  bool FSynthBold = false;
-  bool FSynthItalic = false;
-  FT_Int32 FLoadFlags = FT_LOAD_TARGET_MONO;
-  FT_Pos FBoldStrength = 64;
   int FAscent = 0;
   int FDescent = 0;
   int FUnderlinePosition = 0;  // centre of the line, above the baseline
@@ -608,6 +719,15 @@ std::string ResolveFace(const std::string& FaceName) {
 bool IsInstalledFace(const std::string& FaceName) {
   TFcPattern Match = MatchFamily(FaceName);
   return Match && FamilyIndex(Match.get(), FaceName) >= 0;
+}
+
+std::string FontFileFamily(const std::string& FileName, int FaceIndex) {
+  FT_Library Library = nullptr;
+  if (FT_Init_FreeType(&Library) != 0) throw EGswError("FreeType could not be started");
+  TFtLibrary Owner(Library);
+  TFtFace Face = OpenFontFile(Library, FileName, FaceIndex);
+  if (Face->family_name && *Face->family_name) return Face->family_name;
+  return std::filesystem::path(FileName).stem().string();
 }
 
 int FontconfigLoads() { return TFontconfig::Loads(); }

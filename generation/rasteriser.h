@@ -32,9 +32,21 @@ class IRasteriser {
  public:
   virtual ~IRasteriser() = default;
 
-  // Chooses the font for the calls below; a face that is not installed is replaced by
-  // the best match. Throws EGswError when no face can be loaded at all.
+  // Chooses the font for the calls below: its main face and its fallbacks. A face that
+  // is not installed is replaced by the best match. Throws EGswError when no face can be
+  // loaded at all, or a font file cannot (naming the file: missing, not a font, index out
+  // of range). A bitmap face is drawn from the strike whose pixel size is the size's
+  // (else the nearest), as the strike has it.
   virtual void SelectFont(const TRasterFont& Font) = 0;
+
+  // Which face draws Char: 0 the main face, 1 and on the fallbacks in their order; -1
+  // when none has it (the main face then draws its missing-character glyph). A character
+  // the main face lacks is drawn by the first fallback that has it, on the main face's
+  // baseline and clipped to the main face's cell.
+  virtual int FaceOf(uint16_t Char) {
+    (void)Char;
+    return 0;
+  }
 
   // Advance width and cell height of Char; (0, 0) when it cannot be measured.
   virtual TTextExtent TextExtent(uint16_t Char) = 0;
@@ -44,8 +56,8 @@ class IRasteriser {
   // changes, and whatever falls outside Bitmap is clipped.
   virtual void DrawChar(TBitmap& Bitmap, int X, int Y, uint16_t Char, uint8_t TextIndex) = 0;
 
-  // Ranges of consecutive code points up to 0xFFFF that the face maps to glyphs, in
-  // ascending order; empty when the face has no Unicode character map.
+  // Ranges of consecutive code points up to 0xFFFF that the main face or a fallback maps
+  // to glyphs, in ascending order; empty when the main face has no character map.
   virtual std::vector<TUnicodeRange> UnicodeRanges() = 0;
 
   // A rasteriser for another thread that draws exactly as this one does once given the
@@ -84,6 +96,10 @@ std::vector<std::string> InstalledFaces();
 std::string ResolveFace(const std::string& FaceName);
 // Whether FaceName is one of the family names of an installed face, in any language.
 bool IsInstalledFace(const std::string& FaceName);
+// The family name of face FaceIndex of a font file, which the options record for it.
+// Throws EGswError naming the file when it is missing, is not a font FreeType reads, or
+// holds no such face.
+std::string FontFileFamily(const std::string& FileName, int FaceIndex);
 // How many times this process has loaded fontconfig's configuration: 1 after any use.
 int FontconfigLoads();
 // How many different fonts (face name, bold, italic) fontconfig has matched so far.

@@ -19,7 +19,8 @@ void SetStyleBits(TSourceFont& Font, uint8_t Bits) {
 }
 
 bool SameFace(const TSourceFont& A, const TSourceFont& B) {
-  return A.FaceName == B.FaceName && A.Bold == B.Bold && A.Italic == B.Italic;
+  return A.FaceName == B.FaceName && A.FontFile == B.FontFile && A.FaceIndex == B.FaceIndex &&
+         A.Fallbacks == B.Fallbacks && A.Bold == B.Bold && A.Italic == B.Italic;
 }
 
 }  // namespace gsw

@@ -135,6 +135,8 @@ void TfrmMain::GenerateFont() {
   // The status bar's repaint must not run the cycle inside the run.
   FPaintEnabled = false;
   StatusPanel0->setText(QString::fromStdString(FGenerator->StatusText()));
+  // Missing: no face, main or fallback, has the character.
+  StatusPanelMissing->setText(QStringLiteral("Missing: %1 of %2").arg(FGenerator->MissingChars).arg(FFont.Count()));
   FPaintEnabled = true;
   FFontChanged = false;
   FViewChanged = true;

@@ -150,6 +150,7 @@ class TfrmMain : public QMainWindow, public IFontCreationHost, public IFontTools
   QLabel* StatusPanel2 = nullptr;
   QDockWidget* FEditorDock = nullptr;
   TGlyphEditor* FEditor = nullptr;
+  QLabel* StatusPanelMissing = nullptr;  // "Missing: N of M" of the last run
 
   TMtkFont FFont;
   TConversionTable FTable;

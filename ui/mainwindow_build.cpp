@@ -156,6 +156,8 @@ void TfrmMain::CreateControls() {
   statusBar()->addWidget(StatusPanel1, 1);
   StatusPanel2 = Make<QLabel>(nullptr, "StatusPanel2");
   statusBar()->addPermanentWidget(StatusPanel2);
+  StatusPanelMissing = Make<QLabel>(nullptr, "StatusPanelMissing");
+  statusBar()->addPermanentWidget(StatusPanelMissing);
 }
 
 void TfrmMain::ConnectControls() {

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+#include "coverage.h"
 #include "fileforms.h"
 #include "facecombobox.h"
 #include "fontgenerator.h"
@@ -99,6 +100,12 @@ class TestMainWindow : public QObject {
   TFakeDialogs* Dlg = nullptr;
 
   TFontCreationPage* Page() const { return CreationPage(*W); }
+  // "Missing: N of M" for the current font and preset, from the coverage report.
+  QString MissingText() const {
+    auto R = CreateFreeTypeRasteriser();
+    const TCoverage C = MeasureCoverage(*R, Page()->GenerationFont(), W->Table());
+    return QStringLiteral("Missing: %1 of %2").arg(C.Missing.size()).arg(C.Codes);
+  }
 
   // A shown window in DejaVu Sans; with Table, the test table loaded (preset 1 applied).
   void Open(bool Table) {
@@ -305,6 +312,9 @@ class TestMainWindow : public QObject {
              QString::asprintf("Font: Max Width = %d (Char %d), Height = %d", W->LastRun().MaxCharWidth, W->LastRun().WidestCharIndex,
                                W->LastRun().FontHeight));
     QVERIFY(W->LastRun().FontHeight > 10);
+    // The controls among the first preset's codes are missing from the face.
+    QCOMPARE(W->findChild<QLabel*>(QStringLiteral("StatusPanelMissing"))->text(), MissingText());
+    QVERIFY(MissingText() != QStringLiteral("Missing: 0 of 127"));
     QVERIFY(!W->FontChanged());
     QVERIFY(!W->ViewChanged());
   }
