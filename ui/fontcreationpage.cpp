@@ -17,6 +17,7 @@
 #include "gswerror.h"
 #include "messagetext.h"
 #include "optionsrecord.h"
+#include "rasteriser.h"
 
 namespace gsw::ui {
 
@@ -47,6 +48,11 @@ TSourceFont SourceFontOf(const QFont& Font) {
   return Result;
 }
 
+// The face list's first entry opens a font file rather than naming a face.
+const QString FontFileEntry = QStringLiteral("Font file...");
+// The list entry of an opened font file carries the file's path in this role.
+constexpr int FontFileRole = Qt::UserRole + 1;
+
 // Runs Body; a failure is dropped: these handlers keep the controls' new values.
 void IgnoringFailures(const std::function<void()>& Body) {
   try {
@@ -66,6 +72,7 @@ void TFontCreationPage::ShowStartValues() {
   Start.FaceName = ResolveFace(Start.FaceName);
   QStringList Faces;
   for (const std::string& Face : InstalledFaces()) Faces << ToQ(Face);
+  cmbFont->addItem(FontFileEntry);
   cmbFont->addItems(Faces);
   const TControlPlan Shown = SourceFontPlan(Start);
   FGenerationFont = Shown.Font;
@@ -179,8 +186,55 @@ void TFontCreationPage::ApplyPlan(const TControlPlan& Plan) {
 }
 
 void TFontCreationPage::SelectFace(const std::string& Face) {
-  cmbFont->setCurrentIndex(cmbFont->IndexOfFace(ToQ(Face)));
+  int Index = -1;
+  if (!FGenerationFont.FontFile.empty()) {
+    Index = cmbFont->findData(FromFileName(FGenerationFont.FontFile), FontFileRole);
+  } else {
+    // An opened file's entry may carry the family name of an installed face.
+    for (int I = 1; I < cmbFont->count() && Index < 0; ++I)
+      if (!cmbFont->itemData(I, FontFileRole).isValid() && cmbFont->itemText(I).compare(ToQ(Face), Qt::CaseInsensitive) == 0)
+        Index = I;
+  }
+  cmbFont->setCurrentIndex(Index);
   cmbFont->update();
+}
+
+void TFontCreationPage::ShowFontFileEntry() {
+  // One entry for the opened file, right under "Font file...".
+  for (int I = cmbFont->count() - 1; I >= 1; --I)
+    if (cmbFont->itemData(I, FontFileRole).isValid() &&
+        cmbFont->itemData(I, FontFileRole).toString() != FromFileName(FGenerationFont.FontFile))
+      cmbFont->removeItem(I);
+  if (!FGenerationFont.FontFile.empty() && cmbFont->findData(FromFileName(FGenerationFont.FontFile), FontFileRole) < 0) {
+    cmbFont->insertItem(1, ToQ(FGenerationFont.FaceName));
+    cmbFont->setItemData(1, FromFileName(FGenerationFont.FontFile), FontFileRole);
+    cmbFont->setItemData(1, FromFileName(FGenerationFont.FontFile), Qt::ToolTipRole);
+  }
+}
+
+void TFontCreationPage::OpenFontFile() {
+  const QString File = FHost.Dialogs().OpenFile(
+      {QStringLiteral("Select Font File..."),
+       QStringLiteral("Font Files (*.ttf;*.otf;*.ttc;*.pcf;*.pcf.gz;*.bdf;*.fon;*.fnt)|"
+                      "*.ttf;*.otf;*.ttc;*.pcf;*.pcf.gz;*.bdf;*.fon;*.fnt|All Files (*.*)|*.*"),
+       QStringLiteral("ttf")});
+  // Cancelled, or a file FreeType does not read: the list shows the face drawn before.
+  const auto Restore = [this] { SelectFace(FGenerationFont.FaceName); };
+  if (File.isEmpty()) return Restore();
+  std::string Family;
+  try {
+    Family = FontFileFamily(ToFileName(File), 0);
+  } catch (...) {
+    Restore();
+    throw;
+  }
+  FGenerationFont.FontFile = ToFileName(File);
+  FGenerationFont.FaceIndex = 0;
+  FGenerationFont.FaceName = Family;
+  ShowFontFileEntry();
+  SelectFace(Family);
+  FHost.LoadUnicodeRanges();
+  OptionChanged();
 }
 
 void TFontCreationPage::OptionChanged() {
@@ -277,7 +331,13 @@ void TFontCreationPage::cmbFonTypeChange() {
 void TFontCreationPage::cmbFontChange() {
   const int Index = cmbFont->currentIndex();
   cmbFont->update();
-  if (Index >= 0) FGenerationFont.FaceName = cmbFont->itemText(Index).toStdString();
+  if (Index == 0) return OpenFontFile();
+  if (Index > 0) {
+    FGenerationFont.FaceName = cmbFont->itemText(Index).toStdString();
+    const QVariant File = cmbFont->itemData(Index, FontFileRole);
+    FGenerationFont.FontFile = File.isValid() ? ToFileName(File.toString()) : std::string();
+    FGenerationFont.FaceIndex = 0;
+  }
   FHost.LoadUnicodeRanges();
   OptionChanged();
 }
@@ -404,7 +464,8 @@ void TFontCreationPage::btnImportOptionsClick() {
 
   std::vector<std::string> Faces;
   Faces.reserve(static_cast<size_t>(cmbFont->count()));
-  for (int I = 0; I < cmbFont->count(); ++I) Faces.push_back(cmbFont->itemText(I).toStdString());
+  for (int I = 1; I < cmbFont->count(); ++I)
+    if (!cmbFont->itemData(I, FontFileRole).isValid()) Faces.push_back(cmbFont->itemText(I).toStdString());
 
   TImportedOptions Imported;
   try {

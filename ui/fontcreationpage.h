@@ -134,6 +134,10 @@ class TFontCreationPage : public QWidget {
   void ApplyPlan(const TControlPlan& Plan);
   QWidget* ControlOf(TOptionControl Control) const;
   void SelectFace(const std::string& Face);
+  // The face list's "Font file..." entry: the chosen file becomes the source font.
+  void OpenFontFile();
+  // The list holds an entry for the generation font's file, and none for another file.
+  void ShowFontFileEntry();
   void FillPresets();
   // Every option handler ends here: the font changed, regenerate.
   void OptionChanged();

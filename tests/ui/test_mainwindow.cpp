@@ -469,6 +469,72 @@ class TestMainWindow : public QObject {
     QCOMPARE(Page()->cmbFont->currentText(), QStringLiteral("DejaVu Serif"));
   }
 
+  // "Font file..." at the top of the face list: the chosen file is the source, generated
+  // as the generator draws that file; cancelling keeps the face drawn before.
+  void FontFileEntryOpensAFontFile() {
+    const QString Terminus = QStringLiteral("/usr/share/fonts/X11/misc/ter-u16n_iso-8859-1.pcf.gz");
+    if (!QFile::exists(Terminus)) QSKIP("xfonts-terminus is not installed");
+    Open(true);
+    QCOMPARE(Page()->cmbFont->itemText(0), QStringLiteral("Font file..."));
+    const auto SameFont = [](const TMtkFont& A, const TMtkFont& B) {
+      if (A.Count() != B.Count() || A.Height != B.Height || A.BitsPerPixel != B.BitsPerPixel) return false;
+      for (int I = 0; I < A.Count(); ++I)
+        if (A.GetGlyph(I)->Width() != B.GetGlyph(I)->Width() || !A.GetGlyph(I)->SamePixels(*B.GetGlyph(I)))
+          return false;
+      return true;
+    };
+    TMtkFont Before;
+    TFontGenerator().GenerateFont(Before, Page()->GatherOptions(), W->Table());
+    TGenerationOptions Expected = Page()->GatherOptions();
+    Expected.Font.FontFile = Terminus.toStdString();
+    Expected.Font.FaceIndex = 0;
+    Expected.Font.FaceName = FontFileFamily(Expected.Font.FontFile, 0);
+    QVERIFY(!Expected.Font.FaceName.empty());
+    QVERIFY(SameFont(W->CurrentFont(), Before));
+    const auto Pick = [this](int Index) {
+      Page()->cmbFont->setCurrentIndex(Index);
+      Q_EMIT Page()->cmbFont->activated(Index);
+    };
+
+    // Cancelled: the previous face, nothing regenerated.
+    int Runs = W->GenerationRuns();
+    Dlg->OpenAnswer.clear();
+    Pick(0);
+    QCOMPARE(Dlg->Requests.size(), 1);
+    QVERIFY(Dlg->Requests.last().Filter.contains(QStringLiteral("*.pcf.gz")));
+    QVERIFY(Dlg->Requests.last().Filter.contains(QStringLiteral("*.*")));
+    QCOMPARE(Page()->cmbFont->currentText(), QStringLiteral("DejaVu Sans"));
+    QVERIFY(Page()->GenerationFont().FontFile.empty());
+    QCOMPARE(W->GenerationRuns(), Runs);
+
+    // A file FreeType cannot read: its message, the previous face kept.
+    Dlg->OpenAnswer = TablePath;
+    Pick(0);
+    QCOMPARE(Dlg->Messages.size(), 1);
+    QVERIFY(Dlg->Messages.last().contains(TablePath));
+    QCOMPARE(Page()->cmbFont->currentText(), QStringLiteral("DejaVu Sans"));
+    QVERIFY(Page()->GenerationFont().FontFile.empty());
+    QCOMPARE(W->GenerationRuns(), Runs);
+
+    Dlg->OpenAnswer = Terminus;
+    Pick(0);
+    QCOMPARE(W->GenerationRuns(), Runs + 1);
+    QCOMPARE(Page()->cmbFont->currentText(), QString::fromStdString(Expected.Font.FaceName));
+    QCOMPARE(Page()->GenerationFont().FontFile, Expected.Font.FontFile);
+    TMtkFont Generated;
+    TFontGenerator().GenerateFont(Generated, Expected, W->Table());
+    QVERIFY(SameFont(W->CurrentFont(), Generated));
+    QVERIFY(!SameFont(W->CurrentFont(), Before));
+
+    // An installed face again: the file is no longer the source; its entry stays to pick.
+    Pick(Page()->cmbFont->IndexOfFace(QStringLiteral("DejaVu Sans")));
+    QVERIFY(Page()->GenerationFont().FontFile.empty());
+    QVERIFY(SameFont(W->CurrentFont(), Before));
+    Pick(Page()->cmbFont->findText(QString::fromStdString(Expected.Font.FaceName)));
+    QCOMPARE(Page()->GenerationFont().FontFile, Expected.Font.FontFile);
+    QVERIFY(SameFont(W->CurrentFont(), Generated));
+  }
+
   void FailedRunIsNotRepeatedAtEveryRepaint() {
     Open(true);
     Page()->cmbPresets->setCurrentIndex(1);  // MAX 70000
