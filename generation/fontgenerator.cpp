@@ -71,7 +71,9 @@ void TFontGenerator::GenerateFont(TMtkFont& Font, const TGenerationOptions& Opti
 int TFontGenerator::MeasureMaxCharWidth(const TGenerationOptions& Options, const TConversionTable& Table,
                                         const TProgressCallback& Progress) {
   const int Saved[] = {FontHeight, MaxCharWidth, WidestCharIndex, DigitWidth, MissingChars};
+  std::vector<bool> SavedMissing = Missing;
   const auto Restore = [&] {
+    Missing = std::move(SavedMissing);
     FontHeight = Saved[0];
     MaxCharWidth = Saved[1];
     WidestCharIndex = Saved[2];
@@ -108,6 +110,7 @@ void TFontGenerator::Generate(TMtkFont* Font, const TGenerationOptions& Options,
   MaxCharWidth = 0;
   WidestCharIndex = 0;
   MissingChars = 0;
+  Missing.assign(static_cast<size_t>(std::max(Table.LastCharIndex + 1, 0)), false);
 
   // Every glyph is one cell high (plus the outline, less the cuts): a font higher than the
   // header's byte is refused before a glyph bitmap that high is ever made.
@@ -188,7 +191,10 @@ int TFontGenerator::Jobs() const {
 }
 
 void TFontGenerator::CountGlyph(int CharCode, uint16_t GlyphWidth, uint16_t GlyphHeight, bool Supported) {
-  if (!Supported) ++MissingChars;
+  if (!Supported) {
+    ++MissingChars;
+    if (CharCode >= 0 && static_cast<size_t>(CharCode) < Missing.size()) Missing[static_cast<size_t>(CharCode)] = true;
+  }
   if (CharCode == 0) {
     FontHeight = GlyphHeight;
     MaxCharWidth = GlyphWidth;

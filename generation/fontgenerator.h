@@ -34,6 +34,8 @@ class TFontGenerator {
   uint16_t DigitWidth = 0;
   // Codes whose character neither the main face nor a fallback has ("Missing: N of M").
   int MissingChars = 0;
+  // Per code of the last run: true where no face has the character (the view marks it).
+  std::vector<bool> Missing;
 
   // Threads that render in a run: 0 (the default) for every hardware thread. The font is
   // the same for any number. A rasteriser without workers renders on one thread.

@@ -181,13 +181,14 @@ void TFontView::DrawGlyph(int Index, TColourTable& Colours) {
   auto Put = [&](int PX, int PY, QRgb C) {
     if (PX >= 0 && PX < Width && PY >= 0 && PY < Height) reinterpret_cast<QRgb*>(FPicture.scanLine(PY))[PX] = C;
   };
+  const QRgb Frame = IsMissing(Index) ? MissingFrameColour : FFrame;
   for (int PX = R.Left; PX < R.Right; ++PX) {
-    Put(PX, R.Top, FFrame);
-    Put(PX, R.Bottom - 1, FFrame);
+    Put(PX, R.Top, Frame);
+    Put(PX, R.Bottom - 1, Frame);
   }
   for (int PY = R.Top; PY < R.Bottom; ++PY) {
-    Put(R.Left, PY, FFrame);
-    Put(R.Right - 1, PY, FFrame);
+    Put(R.Left, PY, Frame);
+    Put(R.Right - 1, PY, Frame);
   }
   const QRgb* Lut = Colours.For(Glyph->Palette());
   const int P = FPixel;

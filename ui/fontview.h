@@ -57,6 +57,13 @@ class TFontView : public QWidget {
   void LayOut(const TMtkFont& Font, int LastCharIndex, TFontType FontType, int Width, int Height);
   // Draws glyph Index again after its pixels changed (not its width).
   void RefreshGlyph(int Index);
+  // Glyphs whose character no face has get their frame in MissingFrameColour, per code;
+  // empty for a font that was not generated here. Takes effect at the next layout.
+  void SetMissing(std::vector<bool> Missing) { FMissing = std::move(Missing); }
+  bool IsMissing(int Index) const {
+    return Index >= 0 && static_cast<size_t>(Index) < FMissing.size() && FMissing[static_cast<size_t>(Index)];
+  }
+  static constexpr QRgb MissingFrameColour = 0xFFFF0000;
 
   // The lowest index whose frame holds the layout point (X, V), bounds inclusive; -1 when
   // none. Layout points are device pixels from the top of the unscrolled view.
@@ -146,6 +153,7 @@ class TFontView : public QWidget {
   int FContentHeight = 0;  // device pixels
   int FRowReach = 0;       // the highest frame, for finding the first visible row
   int FSelected = -1;
+  std::vector<bool> FMissing;
   QRgb FBackground = 0;
   QRgb FFrame = 0;
 };

@@ -125,6 +125,7 @@ void TfrmMain::GenerateFont() {
   try {
     FGenerator->GenerateFont(FFont, Options, FTable, Progress);
   } catch (...) {
+    FontView->SetMissing(FGenerator->Missing);
     TakeStatistics();
     FGenerationFailed = true;
     FontRebuilt();
@@ -137,6 +138,7 @@ void TfrmMain::GenerateFont() {
   StatusPanel0->setText(QString::fromStdString(FGenerator->StatusText()));
   // Missing: no face, main or fallback, has the character.
   StatusPanelMissing->setText(QStringLiteral("Missing: %1 of %2").arg(FGenerator->MissingChars).arg(FFont.Count()));
+  FontView->SetMissing(FGenerator->Missing);
   FPaintEnabled = true;
   FFontChanged = false;
   FViewChanged = true;
@@ -162,6 +164,9 @@ TFontType TfrmMain::FontType() const { return tsCreation->FontType(); }
 
 void TfrmMain::FontReplaced() {
   FTable.LastCharIndex = FFont.Count() - 1;
+  // A font from a file has no faces to miss characters.
+  FontView->SetMissing({});
+  StatusPanelMissing->clear();
   if (HasCharacters(FTable.CharToUnicode)) FPresetAside = FTable.CharToUnicode;
   std::fill(FTable.CharToUnicode.begin(), FTable.CharToUnicode.end(), uint16_t{0});
   FViewChanged = true;

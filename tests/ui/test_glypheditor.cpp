@@ -307,10 +307,13 @@ class TestGlyphEditor : public QObject {
     QCOMPARE(V->Selected(), 0);
     Key(Qt::Key_Left);
     QCOMPARE(V->Selected(), 0);
-    // The marked frame: the ring around glyph 0 is no longer magenta.
+    // The marked frame: the ring around glyph 0 is no longer a frame's colour (magenta, or
+    // the mark of a character no face has).
+    const auto FrameOf = [V](int Index) { return V->IsMissing(Index) ? TFontView::MissingFrameColour : qRgb(255, 0, 255); };
     const TCharRect R = V->CharRect(0);
     QVERIFY(V->Picture().pixel(R.Left, R.Top + 2) != qRgb(255, 0, 255));
-    QVERIFY(V->Picture().pixel(V->CharRect(5).Left, V->CharRect(5).Top + 2) == qRgb(255, 0, 255));
+    QVERIFY(V->Picture().pixel(R.Left, R.Top + 2) != TFontView::MissingFrameColour);
+    QVERIFY(V->Picture().pixel(V->CharRect(5).Left, V->CharRect(5).Top + 2) == FrameOf(5));
     // The selected glyph in the status bar, with its character.
     Key(Qt::Key_End);
     QCOMPARE(StatusPanel(*W, 2)->text(),

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -317,6 +318,33 @@ class TestMainWindow : public QObject {
     QVERIFY(MissingText() != QStringLiteral("Missing: 0 of 127"));
     QVERIFY(!W->FontChanged());
     QVERIFY(!W->ViewChanged());
+  }
+
+  // A glyph whose character no face has is framed in the mark colour; a font from a file
+  // has no marks and no count.
+  void MissingCharactersAreMarkedInTheView() {
+    Open(true);
+    auto R = CreateFreeTypeRasteriser();
+    const TCoverage C = MeasureCoverage(*R, Page()->GenerationFont(), W->Table());
+    QVERIFY(!C.Missing.empty());
+    const int MissingCode = C.Missing.front();
+    int PresentCode = -1;
+    for (int Code = 0; Code <= W->LastCharIndex() && PresentCode < 0; ++Code)
+      if (std::find(C.Missing.begin(), C.Missing.end(), Code) == C.Missing.end()) PresentCode = Code;
+    QVERIFY(PresentCode >= 0);
+    const auto FrameColour = [&](int Code) {
+      const TCharRect& Rect = View(*W)->CharRect(Code);
+      return View(*W)->Picture().pixel(Rect.Left, Rect.Top - View(*W)->ScrollPosition());
+    };
+    QCOMPARE(FrameColour(MissingCode), TFontView::MissingFrameColour);
+    QVERIFY(FrameColour(PresentCode) != TFontView::MissingFrameColour);
+    const QRgb Frame = FrameColour(PresentCode);
+    for (int Code = 0; Code <= W->LastCharIndex(); ++Code)
+      QCOMPARE(View(*W)->IsMissing(Code), std::find(C.Missing.begin(), C.Missing.end(), Code) != C.Missing.end());
+
+    W->FontReplaced();
+    QCOMPARE(FrameColour(MissingCode), Frame);
+    QVERIFY(W->findChild<QLabel*>(QStringLiteral("StatusPanelMissing"))->text().isEmpty());
   }
 
   void OneRegenerationPerChangeAndNonePerRepaint() {
