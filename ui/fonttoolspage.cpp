@@ -245,7 +245,7 @@ void TFontToolsPage::btnExportSeparateBMPClick() {
   // One multi-argument arg: a folder named with "%3" must not take the next argument.
   Host.Dialogs().ShowInformation(
       QStringLiteral("%1 glyph files were written to %2.\n%3 glyphs of width 0 have no file: %4")
-          .arg(QString::number(Report.FilesWritten), QDir::toNativeSeparators(Folder),
+          .arg(QString::number(Report.FilesWritten), QDir::toNativeSeparators(QDir::cleanPath(Folder)),
                QString::number(Report.SkippedEmpty.size()), Codes.join(QStringLiteral(", "))));
 }
 

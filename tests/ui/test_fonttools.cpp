@@ -405,7 +405,7 @@ class TestFontTools : public QObject {
     Page.btnExportSeparateBMPClick();
     QCOMPARE(Host.Dlg.Informations.size(), 2);
     const QString& Summary = Host.Dlg.Informations[1];
-    QVERIFY2(Summary.startsWith(QStringLiteral("3 glyph files were written to ") + Dir.filePath(Odd) + QLatin1Char('/')),
+    QVERIFY2(Summary.startsWith(QStringLiteral("3 glyph files were written to ") + Dir.filePath(Odd) + QStringLiteral(".\n")),
              qPrintable(Summary));
     QVERIFY2(Summary.contains(QStringLiteral("\n1 glyphs of width 0 have no file: 2")), qPrintable(Summary));
     QVERIFY(QFile::exists(Dir.filePath(Odd) + QStringLiteral("/00003.bmp")));
