@@ -91,9 +91,9 @@ void TFontCreationPage::CreateControls() {
   gbFont->setTitle(tr("Font"));
   cmbFont = Make<TFaceComboBox>(gbFont, "cmbFont");
   btnFont = MakeButton(gbFont, "btnFont", ":/icons/fontdialog.png", "Font dialog...");
-  // The Font group has no room left: the button stands under it, by the font dialog button.
+  // The Font group has no room left: the button stands under it, at its right edge.
   btnFallbacks = Make<QToolButton>(Page, "btnFallbacks");
-  btnFallbacks->setToolTip(tr("Fallback faces: drawn for the characters the face lacks..."));
+  btnFallbacks->setToolTip(tr("Faces tried in turn for the characters the face lacks"));
   ShowFallbackCount();
   Label1 = MakeLabel(gbFont, "Label1", "Size:");
   seFontSize = MakeSpin(gbFont, "seFontSize", TOptionControl::seFontSize);
