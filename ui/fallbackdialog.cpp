@@ -27,6 +27,13 @@ T* Named(QWidget* Parent, const char* Name) {
 
 }  // namespace
 
+TFileRequest FontFileRequest() {
+  return {QStringLiteral("Select Font File..."),
+          QStringLiteral("Font Files (*.ttf;*.otf;*.ttc;*.pcf;*.pcf.gz;*.bdf;*.fon;*.fnt)|"
+                         "*.ttf;*.otf;*.ttc;*.pcf;*.pcf.gz;*.bdf;*.fon;*.fnt|All Files (*.*)|*.*"),
+          QStringLiteral("ttf")};
+}
+
 QString TFallbackDialog::EntryText(const TFallbackFace& Face) {
   const QString Name = QString::fromStdString(Face.FaceName);
   if (Face.FontFile.empty()) return Name;
@@ -96,11 +103,7 @@ void TFallbackDialog::AddFace() {
 }
 
 void TFallbackDialog::AddFile() {
-  const QString File = FDialogs.OpenFile(
-      {QStringLiteral("Select Fallback Font File..."),
-       QStringLiteral("Font Files (*.ttf;*.otf;*.ttc;*.pcf;*.pcf.gz;*.bdf;*.fon;*.fnt)|"
-                      "*.ttf;*.otf;*.ttc;*.pcf;*.pcf.gz;*.bdf;*.fon;*.fnt|All Files (*.*)|*.*"),
-       QStringLiteral("ttf")});
+  const QString File = FDialogs.OpenFile(FontFileRequest());
   if (File.isEmpty()) return;
   TFallbackFace Face{{}, ToFileName(File), 0};
   try {

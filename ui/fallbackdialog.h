@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <vector>
 
+#include "dialogs.h"
 #include "sourcefont.h"
 
 class QComboBox;
@@ -13,7 +14,9 @@ class QPushButton;
 
 namespace gsw::ui {
 
-class IDialogs;
+// The request for a font file: the face list's "Font file..." entry and the fallback
+// list ask the same, so both start with the file last chosen in either.
+TFileRequest FontFileRequest();
 
 class TFallbackDialog : public QDialog {
   Q_OBJECT

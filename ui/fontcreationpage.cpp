@@ -12,6 +12,7 @@
 
 #include "busycursor.h"
 #include "facecombobox.h"
+#include "fallbackdialog.h"
 #include "fileforms.h"
 #include "filenames.h"
 #include "fontgenerator.h"
@@ -227,11 +228,7 @@ void TFontCreationPage::ShowFontFileEntry() {
 }
 
 void TFontCreationPage::OpenFontFile() {
-  const QString File = FHost.Dialogs().OpenFile(
-      {QStringLiteral("Select Font File..."),
-       QStringLiteral("Font Files (*.ttf;*.otf;*.ttc;*.pcf;*.pcf.gz;*.bdf;*.fon;*.fnt)|"
-                      "*.ttf;*.otf;*.ttc;*.pcf;*.pcf.gz;*.bdf;*.fon;*.fnt|All Files (*.*)|*.*"),
-       QStringLiteral("ttf")});
+  const QString File = FHost.Dialogs().OpenFile(FontFileRequest());
   // Cancelled, or a file FreeType does not read: the list shows the face drawn before.
   const auto Restore = [this] { SelectFace(FGenerationFont.FaceName); };
   if (File.isEmpty()) return Restore();

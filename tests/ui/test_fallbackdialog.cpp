@@ -151,7 +151,8 @@ class TestFallbackDialog : public QObject {
     TFallbackDialog D(Faces, Given, Dialogs);
     D.btnAddFile->click();
     QCOMPARE(Dialogs.Requests.size(), 1);
-    QCOMPARE(Dialogs.Requests[0].Title, QStringLiteral("Select Fallback Font File..."));
+    // The face list's own request, so both start with the file last chosen in either.
+    QCOMPARE(Dialogs.Requests[0].Title, QStringLiteral("Select Font File..."));
     QVERIFY(Dialogs.Requests[0].Filter.contains(QStringLiteral("*.ttc")));
     QVERIFY(Dialogs.Requests[0].Filter.contains(QStringLiteral("*.*")));
     QCOMPARE(Dialogs.Messages.size(), Told ? 1 : 0);
