@@ -175,6 +175,8 @@ TSourceFont ImportedFont(const TImportedOptions& Imported, const TSourceFont& Cu
   TSourceFont Font = Imported.Font;
   if (!Imported.HasFace) Font.FaceName = Current.FaceName;
   if (!Imported.HasSize) Font.Size = Current.Size;
+  // Options never record the fallbacks, so an import says nothing about them.
+  Font.Fallbacks = Current.Fallbacks;
   return Font;
 }
 

@@ -143,7 +143,7 @@ struct TControlPlan {
 TControlPlan SourceFontPlan(const TSourceFont& Font);
 
 // The source font an import leaves: Current with the imported face and size where the
-// import found them, and the imported style. Nothing brought into range: a failed name
+// import found them, the imported style, and Current's fallbacks. Nothing brought into range: a failed name
 // import keeps exactly what it read.
 TSourceFont ImportedFont(const TImportedOptions& Imported, const TSourceFont& Current);
 

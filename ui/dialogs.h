@@ -4,6 +4,10 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "sourcefont.h"
 
 namespace gsw::ui {
 
@@ -13,6 +17,9 @@ struct TFileRequest {
   // written with; implementations translate it for their toolkit.
   QString Filter;
   QString DefaultExt;  // without the dot: "mtf"
+  // A line shown in a save dialog under its controls, when not empty: what the saved
+  // file will not hold.
+  QString Note{};
 };
 
 class IDialogs {
@@ -41,6 +48,14 @@ class IDialogs {
   virtual void ShowMessage(const QString& Text) = 0;
   // A modal message with the information icon: what a command that worked did.
   virtual void ShowInformation(const QString& Text) = 0;
+  // Edits the ordered list of fallback faces, offering the installed Faces and font
+  // files; true and Fallbacks changed when the user confirmed, Fallbacks untouched when
+  // cancelled.
+  virtual bool EditFallbacks(const QStringList& Faces, std::vector<TFallbackFace>& Fallbacks) {
+    (void)Faces;
+    (void)Fallbacks;
+    return false;
+  }
   // A line of text the user types, or empty when cancelled.
   virtual QString AskText(const QString& Title, const QString& Label) {
     (void)Title;

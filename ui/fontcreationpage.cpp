@@ -7,10 +7,12 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QToolButton>
 #include <algorithm>
 
 #include "busycursor.h"
 #include "facecombobox.h"
+#include "fallbackdialog.h"
 #include "fileforms.h"
 #include "filenames.h"
 #include "fontgenerator.h"
@@ -52,6 +54,18 @@ TSourceFont SourceFontOf(const QFont& Font) {
 const QString FontFileEntry = QStringLiteral("Font file...");
 // The list entry of an opened font file carries the file's path in this role.
 constexpr int FontFileRole = Qt::UserRole + 1;
+
+// What the save dialog tells when the font has fallbacks: an import of the saved options
+// draws with the main face alone.
+QString FallbacksNotStored(const TSourceFont& Font) {
+  if (Font.Fallbacks.empty()) return {};
+  QStringList Names;
+  for (const TFallbackFace& F : Font.Fallbacks)
+    Names << (F.FaceName.empty() ? FromFileName(F.FontFile) : ToQ(F.FaceName));
+  return QStringLiteral("Fallback faces are not stored: the file name and the options saved into the font "
+                        "name only %1, not %2.")
+      .arg(ToQ(Font.FaceName), Names.join(QStringLiteral(", ")));
+}
 
 // Runs Body; a failure is dropped: these handlers keep the controls' new values.
 void IgnoringFailures(const std::function<void()>& Body) {
@@ -176,6 +190,7 @@ void TFontCreationPage::ApplyPlan(const TControlPlan& Plan) {
   FHost.SetPaintEnabled(false);
   try {
     FGenerationFont = Plan.Font;
+    ShowFallbackCount();
     SetControls(Plan.Values);
     FHost.LoadUnicodeRanges();
   } catch (...) {
@@ -213,11 +228,7 @@ void TFontCreationPage::ShowFontFileEntry() {
 }
 
 void TFontCreationPage::OpenFontFile() {
-  const QString File = FHost.Dialogs().OpenFile(
-      {QStringLiteral("Select Font File..."),
-       QStringLiteral("Font Files (*.ttf;*.otf;*.ttc;*.pcf;*.pcf.gz;*.bdf;*.fon;*.fnt)|"
-                      "*.ttf;*.otf;*.ttc;*.pcf;*.pcf.gz;*.bdf;*.fon;*.fnt|All Files (*.*)|*.*"),
-       QStringLiteral("ttf")});
+  const QString File = FHost.Dialogs().OpenFile(FontFileRequest());
   // Cancelled, or a file FreeType does not read: the list shows the face drawn before.
   const auto Restore = [this] { SelectFace(FGenerationFont.FaceName); };
   if (File.isEmpty()) return Restore();
@@ -345,10 +356,37 @@ void TFontCreationPage::cmbFontChange() {
 void TFontCreationPage::btnFontClick() {
   QFont Chosen = QtFontOf(FGenerationFont);
   const bool Confirmed = FHost.Dialogs().ChooseFont(Chosen);
+  TSourceFont Font = FGenerationFont;
+  if (Confirmed) {
+    // The dialog knows installed families only: the font file stays the source while its
+    // family stays chosen, and the fallbacks stay whatever the main face is.
+    Font = SourceFontOf(Chosen);
+    Font.Fallbacks = FGenerationFont.Fallbacks;
+    if (Font.FaceName == FGenerationFont.FaceName) {
+      Font.FontFile = FGenerationFont.FontFile;
+      Font.FaceIndex = FGenerationFont.FaceIndex;
+    }
+  }
   // The boxes follow the dialog's choice; one regeneration at the end, not one per box.
-  ApplyPlan(SourceFontPlan(Confirmed ? SourceFontOf(Chosen) : FGenerationFont));
+  ApplyPlan(SourceFontPlan(Font));
   FHost.SetFontChanged(Confirmed);
   FHost.FormPaint();
+}
+
+void TFontCreationPage::btnFallbacksClick() {
+  QStringList Faces;
+  for (int I = 1; I < cmbFont->count(); ++I)
+    if (!cmbFont->itemData(I, FontFileRole).isValid()) Faces << cmbFont->itemText(I);
+  std::vector<TFallbackFace> Fallbacks = FGenerationFont.Fallbacks;
+  if (!FHost.Dialogs().EditFallbacks(Faces, Fallbacks) || Fallbacks == FGenerationFont.Fallbacks) return;
+  FGenerationFont.Fallbacks = std::move(Fallbacks);
+  ShowFallbackCount();
+  FHost.LoadUnicodeRanges();
+  OptionChanged();
+}
+
+void TFontCreationPage::ShowFallbackCount() {
+  btnFallbacks->setText(tr("Fallbacks (%1)...").arg(FGenerationFont.Fallbacks.size()));
 }
 
 void TFontCreationPage::seFontSizeChange() {
@@ -430,12 +468,12 @@ void TFontCreationPage::btnSaveFonClick() {
     const QString Proposed =
         ToQ(BuildOptionsDescription(Options, FHost.LastRun().FontHeight)) + QStringLiteral(".mtf");
     bool SaveOptions = true;
-    const QString File = FHost.Dialogs().SaveFile(
-        {QStringLiteral("Save As Mediatek Font..."),
-         QStringLiteral("Mediatek Font or Binary File (*.mtf,*.bin)|*.mtf;*.bin|Mediatek Font File (*.mtf)|*.mtf|"
-                        "Binary File (*.bin)|*.bin|All Files (*.*)|*.*"),
-         QStringLiteral("mtf")},
-        Proposed, &SaveOptions);
+    TFileRequest Request{QStringLiteral("Save As Mediatek Font..."),
+                         QStringLiteral("Mediatek Font or Binary File (*.mtf,*.bin)|*.mtf;*.bin|Mediatek Font File "
+                                        "(*.mtf)|*.mtf|Binary File (*.bin)|*.bin|All Files (*.*)|*.*"),
+                         QStringLiteral("mtf")};
+    Request.Note = FallbacksNotStored(Options.Font);
+    const QString File = FHost.Dialogs().SaveFile(Request, Proposed, &SaveOptions);
     if (!File.isEmpty()) {
       TMtkFont& Font = FHost.CurrentFont();
       // An empty file would replace whatever stood there with nothing usable.

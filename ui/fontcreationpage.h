@@ -61,6 +61,8 @@ class TFontCreationPage : public QWidget {
   void btnSaveFonClick();
   void cmbFontChange();
   void btnFontClick();
+  // Edits the generation font's fallback faces; regenerates once when the list changed.
+  void btnFallbacksClick();
   void seFontSizeChange();
   void cbBoldClick();
   void cbItalicClick();
@@ -92,6 +94,7 @@ class TFontCreationPage : public QWidget {
   QGroupBox* gbFont = nullptr;
   TFaceComboBox* cmbFont = nullptr;
   QToolButton* btnFont = nullptr;
+  QToolButton* btnFallbacks = nullptr;
   QLabel* Label1 = nullptr;
   TSpinEdit* seFontSize = nullptr;
   QCheckBox* cbBold = nullptr;
@@ -138,6 +141,8 @@ class TFontCreationPage : public QWidget {
   void OpenFontFile();
   // The list holds an entry for the generation font's file, and none for another file.
   void ShowFontFileEntry();
+  // The fallback button's text shows how many fallbacks are set.
+  void ShowFallbackCount();
   void FillPresets();
   // Every option handler ends here: the font changed, regenerate.
   void OptionChanged();

@@ -91,6 +91,10 @@ void TFontCreationPage::CreateControls() {
   gbFont->setTitle(tr("Font"));
   cmbFont = Make<TFaceComboBox>(gbFont, "cmbFont");
   btnFont = MakeButton(gbFont, "btnFont", ":/icons/fontdialog.png", "Font dialog...");
+  // The Font group has no room left: the button stands under it, at its right edge.
+  btnFallbacks = Make<QToolButton>(Page, "btnFallbacks");
+  btnFallbacks->setToolTip(tr("Faces tried in turn for the characters the face lacks"));
+  ShowFallbackCount();
   Label1 = MakeLabel(gbFont, "Label1", "Size:");
   seFontSize = MakeSpin(gbFont, "seFontSize", TOptionControl::seFontSize);
   cbBold = MakeCheck(gbFont, "cbBold", "Bold", TOptionControl::cbBold);
@@ -163,6 +167,7 @@ void TFontCreationPage::PlaceControls(int DesignWindowWidth) {
   FLayout->Place(cbDispInvalidUnicodeChars, 203, 108, 161, 17);
   FLayout->PlaceLabel(Label5, 10, 167);
   FLayout->Place(btnImportOptions, 185, 158, 28, 28);
+  FLayout->Place(btnFallbacks, 224, 158, 120, 28);
   pbFontCreate->raise();
   for (QWidget* Parent : std::initializer_list<QWidget*>{this, gbPreset, gbSaveFon, gbFont, gbFontOptions})
     TAnchoredLayout::FitCaptions(Parent);
@@ -192,6 +197,7 @@ void TFontCreationPage::ConnectControls() {
   Clicked(btnOpenTable, &TFontCreationPage::btnOpenTableClick);
   Clicked(btnSaveFon, &TFontCreationPage::btnSaveFonClick);
   Clicked(btnFont, &TFontCreationPage::btnFontClick);
+  Clicked(btnFallbacks, &TFontCreationPage::btnFallbacksClick);
   Clicked(btnImportOptions, &TFontCreationPage::btnImportOptionsClick);
   Changed(seFontSize, &TFontCreationPage::seFontSizeChange);
   Changed(seOutline, &TFontCreationPage::seOutlineChange);
@@ -217,7 +223,7 @@ void TFontCreationPage::SetTabOrder() {
                                  cmbFont, btnFont, seFontSize, cbBold, cbItalic, seOutline,
                                  cbExtraNarrow, cbBackColor2, cbSameWidthNumbers, cbTopCut, seTopCut, cbBottomCut,
                                  seBottomCut, seMinWidth, seSpaceWidth, cbRightMargin, seRightMargin, cbWidth4,
-                                 cbDispInvalidUnicodeChars, btnImportOptions};
+                                 cbDispInvalidUnicodeChars, btnImportOptions, btnFallbacks};
   for (qsizetype I = 1; I < Order.size(); ++I) setTabOrder(Order[I - 1], Order[I]);
 }
 

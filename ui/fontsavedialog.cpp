@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 
 namespace gsw::ui {
 
@@ -31,15 +32,26 @@ TFontSaveDialog::TFontSaveDialog(QWidget* Parent) : QFileDialog(Parent) {
   Row->addWidget(FSaveFontInfo);
   Row->addStretch(1);
 
+  FNote = new QLabel(this);
+  FNote->setObjectName(QStringLiteral("SaveNote"));
+  FNote->setWordWrap(true);
+  FNote->hide();
+
   if (auto* Grid = qobject_cast<QGridLayout*>(layout())) {
     const int Left = Grid->contentsMargins().left();
     Row->setContentsMargins(std::max(0, CheckBoxLeft - Left), 0, 0, 0);
     Grid->addWidget(Panel, Grid->rowCount(), 0, 1, Grid->columnCount());
+    Grid->addWidget(FNote, Grid->rowCount(), 0, 1, Grid->columnCount());
   }
 }
 
 bool TFontSaveDialog::SaveFontOptions() const { return FSaveFontInfo->isChecked(); }
 
 void TFontSaveDialog::SetSaveFontOptions(bool Checked) { FSaveFontInfo->setChecked(Checked); }
+
+void TFontSaveDialog::SetNote(const QString& Note) {
+  FNote->setText(Note);
+  FNote->setVisible(!Note.isEmpty());
+}
 
 }  // namespace gsw::ui

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 
 class QCheckBox;
+class QLabel;
 
 namespace gsw::ui {
 
@@ -18,9 +19,13 @@ class TFontSaveDialog : public QFileDialog {
   bool SaveFontOptions() const;
   void SetSaveFontOptions(bool Checked);
   QCheckBox* SaveFontInfo() const { return FSaveFontInfo; }
+  // A line under the check box; hidden while Note is empty.
+  void SetNote(const QString& Note);
+  QLabel* NoteLabel() const { return FNote; }
 
  private:
   QCheckBox* FSaveFontInfo = nullptr;
+  QLabel* FNote = nullptr;
 };
 
 }  // namespace gsw::ui

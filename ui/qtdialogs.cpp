@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <cstdlib>
 
+#include "fallbackdialog.h"
 #include "fontgenerator.h"
 #include "fontsavedialog.h"
 
@@ -90,6 +91,7 @@ QString TQtDialogs::SaveFile(const TFileRequest& Request, const QString& Propose
   Prepare(Dialog, Request, FNames.ForSave(Request, ProposedName));
   Dialog.SaveFontInfo()->parentWidget()->setVisible(SaveOptions != nullptr);
   if (SaveOptions) Dialog.SetSaveFontOptions(*SaveOptions);
+  Dialog.SetNote(Request.Note);
   if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return {};
   const QString FileName = WithDefaultExt(Dialog.selectedFiles().first(), Request.DefaultExt);
   FNames.Remember(Request.Title, FileName);
@@ -150,6 +152,13 @@ void TQtDialogs::ShowMessage(const QString& Text) {
 void TQtDialogs::ShowInformation(const QString& Text) {
   QMessageBox Box(QMessageBox::Information, MessageTitle(), Text, QMessageBox::Ok, FParent);
   Box.exec();
+}
+
+bool TQtDialogs::EditFallbacks(const QStringList& Faces, std::vector<TFallbackFace>& Fallbacks) {
+  TFallbackDialog Dialog(Faces, Fallbacks, *this, FParent);
+  if (Dialog.exec() != QDialog::Accepted) return false;
+  Fallbacks = Dialog.Fallbacks();
+  return true;
 }
 
 QString TQtDialogs::AskText(const QString& Title, const QString& Label) {

@@ -32,6 +32,7 @@ class TQtDialogs : public IDialogs {
   QString ChooseFolder(const QString& Title) override;
   void ShowMessage(const QString& Text) override;
   void ShowInformation(const QString& Text) override;
+  bool EditFallbacks(const QStringList& Faces, std::vector<TFallbackFace>& Fallbacks) override;
   QString AskText(const QString& Title, const QString& Label) override;
   bool Confirm(const QString& Text) override;
 

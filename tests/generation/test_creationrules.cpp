@@ -257,6 +257,8 @@ TEST(CreationRules, TheFontAnImportLeaves) {
   Current.FaceName = "Current Face";
   Current.Size = 20;
   Current.Italic = true;
+  // Not recorded in options: every import keeps them.
+  Current.Fallbacks = {{"WenQuanYi Micro Hei", "", 0}, {"", "/fonts/extra.ttf", 0}};
   const struct {
     TOptionsSource Source;
     bool HasFace, HasSize;
@@ -284,6 +286,8 @@ TEST(CreationRules, TheFontAnImportLeaves) {
     EXPECT_EQ(F.Size, Case.Size);  // kept as read
     EXPECT_EQ(F.Bold, Case.Bold);
     EXPECT_EQ(F.Italic, Case.Italic);
+    EXPECT_EQ(F.Fallbacks, Current.Fallbacks);
+    EXPECT_EQ(ImportPlan(I, Current).Font.Fallbacks, Current.Fallbacks);
     // The import plan's font is drawn at the size the box shows.
     EXPECT_EQ(ImportPlan(I, Current).Font.Size, FontSizeRange.Clamp(Case.Size));
   }

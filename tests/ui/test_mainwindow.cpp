@@ -71,7 +71,24 @@ class TFakeDialogs : public IDialogs {
   QString ChooseFolder(const QString&) override { return {}; }
   void ShowMessage(const QString& Text) override { Messages << Text; }
   void ShowInformation(const QString& Text) override { Informations << Text; }
+
+  bool FallbackConfirm = false;
+  std::vector<TFallbackFace> FallbackAnswer;
+  QStringList FallbackFaces;
+  int FallbackAsks = 0;
+  bool EditFallbacks(const QStringList& Faces, std::vector<TFallbackFace>& Fallbacks) override {
+    ++FallbackAsks;
+    FallbackFaces = Faces;
+    if (FallbackConfirm) Fallbacks = FallbackAnswer;
+    return FallbackConfirm;
+  }
 };
+
+// Codes 0x41 to 0x45 drawn from CJK ideographs, which DejaVu Sans lacks.
+const char* const CjkTableText =
+    "[1]\nDescription=Latin and CJK\nMAX=0x7E\n"
+    "0x41=0x4E2D\n0x42=0x6587\n0x43=0x5B57\n0x44=0x6F22\n0x45=0x8A9E\n";
+const int CjkCodes[] = {0x41, 0x42, 0x43, 0x44, 0x45};
 
 const char* const TableText =
     "; test table\n"
@@ -235,7 +252,8 @@ class TestMainWindow : public QObject {
                             {"btnSaveFon", {203, 14, 28, 28}},  {"gbFont", {8, 60, 336, 84}},
                             {"cmbFont", {9, 19, 286, 22}},      {"seFontSize", {54, 53, 49, 22}},
                             {"gbFontOptions", {351, 60, 374, 135}}, {"seMinWidth", {317, 14, 49, 22}},
-                            {"seBottomCut", {94, 105, 49, 22}}, {"btnImportOptions", {185, 158, 28, 28}}};
+                            {"seBottomCut", {94, 105, 49, 22}}, {"btnImportOptions", {185, 158, 28, 28}},
+                            {"btnFallbacks", {224, 158, 120, 28}}};
     for (const TPlace& P : Start) {
       auto* Widget = W->findChild<QWidget*>(QLatin1String(P.Name));
       QVERIFY2(Widget, P.Name);
@@ -561,6 +579,170 @@ class TestMainWindow : public QObject {
     Pick(Page()->cmbFont->findText(QString::fromStdString(Expected.Font.FaceName)));
     QCOMPARE(Page()->GenerationFont().FontFile, Expected.Font.FontFile);
     QVERIFY(SameFont(W->CurrentFont(), Generated));
+  }
+
+  // The fallback list from its button: OK with a new list regenerates once and the CJK
+  // codes are drawn by WenQuanYi, no longer missing; cancel and an unchanged list do nothing.
+  void FallbackFacesDrawWhatTheMainFaceLacks() {
+    Open(false);
+    const QString CjkTable = Dir.filePath(QStringLiteral("cjk.ini"));
+    WriteAll(CjkTable, CjkTableText);
+    Page()->LoadConversionTable(CjkTable);
+    QCOMPARE(Page()->btnFallbacks->text(), QStringLiteral("Fallbacks (0)..."));
+    auto R = CreateFreeTypeRasteriser();
+    const TCoverage Alone = MeasureCoverage(*R, Page()->GenerationFont(), W->Table());
+    for (int Code : CjkCodes) QVERIFY(std::count(Alone.Missing.begin(), Alone.Missing.end(), Code) == 1);
+    TMtkFont Before;
+    TFontGenerator().GenerateFont(Before, Page()->GatherOptions(), W->Table());
+
+    // Cancelled: nothing asked of the generator.
+    int Runs = W->GenerationRuns();
+    Dlg->FallbackConfirm = false;
+    Dlg->FallbackAnswer = {{"WenQuanYi Micro Hei", "", 0}};
+    Page()->btnFallbacks->click();
+    QCOMPARE(Dlg->FallbackAsks, 1);
+    QVERIFY(Dlg->FallbackFaces.contains(QStringLiteral("WenQuanYi Micro Hei")));
+    QVERIFY(!Dlg->FallbackFaces.contains(QStringLiteral("Font file...")));
+    QVERIFY(Page()->GenerationFont().Fallbacks.empty());
+    QCOMPARE(W->GenerationRuns(), Runs);
+
+    Dlg->FallbackConfirm = true;
+    Page()->btnFallbacks->click();
+    QCOMPARE(W->GenerationRuns(), Runs + 1);
+    QCOMPARE(Page()->GenerationFont().Fallbacks, Dlg->FallbackAnswer);
+    QCOMPARE(Page()->btnFallbacks->text(), QStringLiteral("Fallbacks (1)..."));
+    const TCoverage Both = MeasureCoverage(*R, Page()->GenerationFont(), W->Table());
+    QVERIFY(Both.Missing.size() + std::size(CjkCodes) <= Alone.Missing.size());
+    for (int Code : Both.Missing) QVERIFY(std::count(Alone.Missing.begin(), Alone.Missing.end(), Code) == 1);
+    QCOMPARE(W->findChild<QLabel*>(QStringLiteral("StatusPanelMissing"))->text(), MissingText());
+    for (int Code : CjkCodes) {
+      QVERIFY(!View(*W)->IsMissing(Code));
+      QVERIFY(std::count(Both.Missing.begin(), Both.Missing.end(), Code) == 0);
+    }
+
+    // The glyphs are the generator's with the fallback, with "Display Invalid Unicode
+    // Chars" off and on: the CJK characters are not invalid any more.
+    for (const bool Invalid : {false, true}) {
+      Page()->cbDispInvalidUnicodeChars->setChecked(Invalid);
+      TMtkFont Expected;
+      TFontGenerator().GenerateFont(Expected, Page()->GatherOptions(), W->Table());
+      QCOMPARE(W->CurrentFont().Count(), Expected.Count());
+      QCOMPARE(W->CurrentFont().Height, Expected.Height);
+      for (int I = 0; I < Expected.Count(); ++I)
+        QVERIFY2(W->CurrentFont().GetGlyph(I)->SamePixels(*Expected.GetGlyph(I)), qPrintable(QString::number(I)));
+      for (int Code : CjkCodes) {
+        const TBitmap& Glyph = *W->CurrentFont().GetGlyph(Code);
+        QVERIFY(Glyph.Width() > 0);
+        QVERIFY(!Glyph.SamePixels(NewGlyphBitmap(Glyph.Width(), Glyph.Height(), TFontType::Color4)));
+        QVERIFY(Invalid || Before.GetGlyph(Code)->Width() != Glyph.Width() || !Before.GetGlyph(Code)->SamePixels(Glyph));
+      }
+    }
+
+    // Confirmed without a change: nothing to regenerate.
+    Runs = W->GenerationRuns();
+    Page()->btnFallbacks->click();
+    QCOMPARE(W->GenerationRuns(), Runs);
+    QVERIFY(Dlg->Messages.isEmpty());
+  }
+
+  // The fallback list stays whatever chooses the main face: the face list, the size and
+  // style boxes, the font dialog, a font file and an import. The font dialog keeps a font
+  // file while its family stays chosen.
+  void FallbacksSurviveEveryChoiceOfTheMainFace() {
+    Open(true);
+    const std::vector<TFallbackFace> Fallbacks = {{"WenQuanYi Micro Hei", "", 0}, {"DejaVu Serif", "", 0}};
+    Dlg->FallbackConfirm = true;
+    Dlg->FallbackAnswer = Fallbacks;
+    Page()->btnFallbacks->click();
+    QCOMPARE(Page()->btnFallbacks->text(), QStringLiteral("Fallbacks (2)..."));
+    const auto Pick = [this](int Index) {
+      Page()->cmbFont->setCurrentIndex(Index);
+      Q_EMIT Page()->cmbFont->activated(Index);
+    };
+    const QString Saved = Dir.filePath(QStringLiteral("fallbacks.mtf"));
+    const QString Terminus = QStringLiteral("/usr/share/fonts/X11/misc/ter-u16n_iso-8859-1.pcf.gz");
+    const struct {
+      const char* Name;
+      std::function<void()> Act;
+    } Steps[] = {
+        {"face list", [&] { Pick(Page()->cmbFont->IndexOfFace(QStringLiteral("DejaVu Sans Mono"))); }},
+        {"size", [&] { Page()->seFontSize->setValue(20); }},
+        {"bold", [&] { Page()->cbBold->setChecked(true); }},
+        {"font dialog",
+         [&] {
+           Dlg->FontConfirm = true;
+           Dlg->FontAnswer = QFont(QStringLiteral("DejaVu Serif"), 12);
+           Page()->btnFont->click();
+           QCOMPARE(Page()->cmbFont->currentText(), QStringLiteral("DejaVu Serif"));
+         }},
+        {"font dialog cancelled",
+         [&] {
+           Dlg->FontConfirm = false;
+           Page()->btnFont->click();
+         }},
+        {"save and import",
+         [&] {
+           Dlg->SaveAnswer = Saved;
+           Page()->btnSaveFon->click();
+           Page()->seFontSize->setValue(30);
+           Dlg->OpenAnswer = Saved;
+           Page()->btnImportOptions->click();
+           QCOMPARE(Page()->seFontSize->value(), 12);
+         }},
+        {"font file",
+         [&] {
+           if (!QFile::exists(Terminus)) return;
+           Dlg->OpenAnswer = Terminus;
+           Pick(0);
+           QCOMPARE(Page()->GenerationFont().FontFile, Terminus.toStdString());
+         }},
+        {"font dialog on the file's family",
+         [&] {
+           if (!QFile::exists(Terminus)) return;
+           Dlg->FontConfirm = true;
+           Dlg->FontAnswer = QFont(QString::fromStdString(Page()->GenerationFont().FaceName), 14);
+           Page()->btnFont->click();
+           QCOMPARE(Page()->GenerationFont().FontFile, Terminus.toStdString());
+           QCOMPARE(Page()->GenerationFont().Size, 14);
+         }},
+        {"font dialog on another family",
+         [&] {
+           Dlg->FontConfirm = true;
+           Dlg->FontAnswer = QFont(QStringLiteral("DejaVu Sans"), 16);
+           Page()->btnFont->click();
+           QVERIFY(Page()->GenerationFont().FontFile.empty());
+         }},
+    };
+    for (const auto& Step : Steps) {
+      Step.Act();
+      QVERIFY2(Page()->GenerationFont().Fallbacks == Fallbacks, Step.Name);
+      QCOMPARE(Page()->btnFallbacks->text(), QStringLiteral("Fallbacks (2)..."));
+    }
+    QVERIFY2(Dlg->Messages.isEmpty(), qPrintable(Dlg->Messages.join(QLatin1Char('\n'))));
+  }
+
+  // The save dialog says that the fallbacks are not stored, only while there are some.
+  void SaveDialogSaysFallbacksAreNotStored() {
+    Open(true);
+    Dlg->SaveAnswer.clear();
+    Page()->btnSaveFon->click();
+    QVERIFY(Dlg->Requests.last().Note.isEmpty());
+
+    Dlg->FallbackConfirm = true;
+    Dlg->FallbackAnswer = {{"WenQuanYi Micro Hei", "", 0}};
+    Page()->btnFallbacks->click();
+    Page()->btnSaveFon->click();
+    const QString Note = Dlg->Requests.last().Note;
+    QCOMPARE(Dlg->Requests.last().Title, QStringLiteral("Save As Mediatek Font..."));
+    QVERIFY(Note.contains(QStringLiteral("not stored")));
+    QVERIFY(Note.contains(QStringLiteral("WenQuanYi Micro Hei")));
+    QVERIFY(Note.contains(QStringLiteral("DejaVu Sans")));
+
+    Dlg->FallbackAnswer.clear();
+    Page()->btnFallbacks->click();
+    QCOMPARE(Page()->btnFallbacks->text(), QStringLiteral("Fallbacks (0)..."));
+    Page()->btnSaveFon->click();
+    QVERIFY(Dlg->Requests.last().Note.isEmpty());
   }
 
   void FailedRunIsNotRepeatedAtEveryRepaint() {
@@ -984,7 +1166,7 @@ class TestMainWindow : public QObject {
     Page()->cmbPresets->setFocus();
     QTRY_VERIFY(Page()->cmbPresets->hasFocus());
     QStringList Order{Page()->cmbPresets->objectName()};
-    for (int I = 0; I < 23; ++I) {
+    for (int I = 0; I < 24; ++I) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       Order << QApplication::focusWidget()->objectName();
     }
@@ -997,7 +1179,7 @@ class TestMainWindow : public QObject {
         QStringLiteral("cbBottomCut"),    QStringLiteral("seBottomCut"),        QStringLiteral("seMinWidth"),
         QStringLiteral("seSpaceWidth"),   QStringLiteral("cbRightMargin"),      QStringLiteral("seRightMargin"),
         QStringLiteral("cbWidth4"),       QStringLiteral("cbDispInvalidUnicodeChars"),
-        QStringLiteral("btnImportOptions")};
+        QStringLiteral("btnImportOptions"), QStringLiteral("btnFallbacks")};
     QCOMPARE(Order, Expected);
   }
 

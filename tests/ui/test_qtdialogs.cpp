@@ -7,14 +7,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+#include "fallbackdialog.h"
 #include "fileforms.h"
 #include "facecombobox.h"
 #include "filenamememory.h"
@@ -363,6 +369,103 @@ class TestQtDialogs : public QObject {
              QString());
     QVERIFY(Plain.Answered);
     QVERIFY(!PanelShown);
+  }
+
+  // The fallback button's real dialog: a face and a font file (through Qt's file dialog)
+  // added and confirmed become the window's list at one regeneration; a file that is no
+  // font is refused in a message box naming it; Cancel leaves the list as it was.
+  void FallbackDialogEditsTheList() {
+    auto W = RealWindow();
+    QVERIFY(W);
+    TFontCreationPage* Page = CreationPage(*W);
+    const QString DejaVu = DejaVuSansFile();
+    QVERIFY(!DejaVu.isEmpty());
+    const auto Pressed = [](TFallbackDialog* D, QDialogButtonBox::StandardButton Which) {
+      D->findChild<QDialogButtonBox*>(QStringLiteral("Buttons"))->button(Which)->click();
+    };
+    QString Told;
+    int Runs = W->GenerationRuns();
+    {
+      TAnswer<TFallbackDialog> Edit([&](TFallbackDialog* D) {
+        D->cmbFallbackFace->setCurrentIndex(D->cmbFallbackFace->findText(QStringLiteral("WenQuanYi Micro Hei")));
+        QVERIFY(D->cmbFallbackFace->currentIndex() >= 0);
+        D->btnAddFace->click();
+        {
+          TAnswer<QFileDialog> Pick([&](QFileDialog* F) { TypeAndEnter(F, DejaVu); });
+          D->btnAddFile->click();
+          QVERIFY(Pick.Answered);
+        }
+        {
+          // The dialog shows the file last chosen in it once its folder is read, over
+          // whatever was typed before: type after that.
+          TAnswer<QFileDialog> Pick([&](QFileDialog* F) {
+            QTRY_COMPARE(FileNameEdit(F)->text(), QFileInfo(DejaVu).fileName());
+            QTest::qWait(100);
+            TypeAndEnter(F, TablePath);
+          });
+          TAnswer<QMessageBox> Message([&](QMessageBox* Box) {
+            Told = Box->text();
+            Box->accept();
+          });
+          D->btnAddFile->click();
+          QVERIFY(Message.Answered);
+        }
+        QCOMPARE(D->lstFallbacks->count(), 2);
+        Pressed(D, QDialogButtonBox::Ok);
+      });
+      QTest::mouseClick(Page->btnFallbacks, Qt::LeftButton);
+      QVERIFY(Edit.Answered);
+    }
+    QVERIFY2(Told.contains(TablePath), qPrintable(Told));
+    const std::vector<TFallbackFace> Expected = {{"WenQuanYi Micro Hei", "", 0}, {"DejaVu Sans", DejaVu.toStdString(), 0}};
+    QCOMPARE(Page->GenerationFont().Fallbacks, Expected);
+    QCOMPARE(Page->btnFallbacks->text(), QStringLiteral("Fallbacks (2)..."));
+    QCOMPARE(W->GenerationRuns(), Runs + 1);
+
+    // Cancel: a removal and a new face are dropped, nothing is regenerated.
+    Runs = W->GenerationRuns();
+    TAnswer<TFallbackDialog> Cancel([&](TFallbackDialog* D) {
+      QCOMPARE(D->lstFallbacks->count(), 2);
+      D->btnRemove->click();
+      D->btnAddFace->click();
+      Pressed(D, QDialogButtonBox::Cancel);
+    });
+    QTest::mouseClick(Page->btnFallbacks, Qt::LeftButton);
+    QVERIFY(Cancel.Answered);
+    QCOMPARE(Page->GenerationFont().Fallbacks, Expected);
+    QCOMPARE(W->GenerationRuns(), Runs);
+  }
+
+  // Qt's save dialog carries the line about the fallbacks under the options box, only
+  // while the font has fallbacks.
+  void SaveDialogSaysFallbacksAreNotStored() {
+    auto W = RealWindow();
+    QVERIFY(W);
+    TFontCreationPage* Page = CreationPage(*W);
+    const auto NoteShown = [&] {
+      QString Note;
+      TAnswer<QFileDialog> Save([&](QFileDialog* D) {
+        auto* Label = D->findChild<QLabel*>(QStringLiteral("SaveNote"));
+        QVERIFY(Label);
+        if (Label->isVisible()) Note = Label->text();
+        QVERIFY(D->findChild<QCheckBox*>(QStringLiteral("SaveFontInfo"))->isVisible());
+        D->reject();
+      });
+      QTest::mouseClick(Page->btnSaveFon, Qt::LeftButton);
+      return Note;
+    };
+    QCOMPARE(NoteShown(), QString());
+
+    TAnswer<TFallbackDialog> Edit([&](TFallbackDialog* D) {
+      D->cmbFallbackFace->setCurrentIndex(D->cmbFallbackFace->findText(QStringLiteral("WenQuanYi Micro Hei")));
+      D->btnAddFace->click();
+      D->accept();
+    });
+    QTest::mouseClick(Page->btnFallbacks, Qt::LeftButton);
+    QVERIFY(Edit.Answered);
+    const QString Note = NoteShown();
+    QVERIFY2(Note.contains(QStringLiteral("not stored")) && Note.contains(QStringLiteral("WenQuanYi Micro Hei")),
+             qPrintable(Note));
   }
 
   // The folder chooser: a folder typed and confirmed comes back, and the same dialog

@@ -7,7 +7,10 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <memory>
 
@@ -34,6 +37,12 @@ class TNoDialogs : public IDialogs {
   QString ChooseFolder(const QString&) override { return {}; }
   void ShowMessage(const QString& Text) override { Messages << Text; }
   void ShowInformation(const QString& Text) override { Messages << Text; }
+
+  std::vector<TFallbackFace> Fallbacks;
+  bool EditFallbacks(const QStringList&, std::vector<TFallbackFace>& List) override {
+    List = Fallbacks;
+    return true;
+  }
 };
 
 std::string Quote(const std::string& S) {
@@ -131,6 +140,66 @@ class TestWindowCli : public QObject {
     QCOMPARE(static_cast<int>(static_cast<uint8_t>(Bytes[Marker + 12])), Shown.Outline);
     QCOMPARE(static_cast<int>(static_cast<uint8_t>(Bytes[Marker + 14])), Shown.MinWidth);
     QCOMPARE(static_cast<int>(static_cast<uint8_t>(Bytes[Marker + 15])), Shown.SpaceWidth);
+  }
+
+  // DejaVu Sans with WenQuanYi Micro Hei as the fallback draws the same CJK glyphs in the
+  // window as `generate --fallback-face` does.
+  void SameFontWithAFallbackFace_data() {
+    QTest::addColumn<bool>("TwoColour");
+    QTest::addColumn<bool>("Invalid");  // "Display Invalid Unicode Chars"
+    QTest::newRow("4 colour") << false << false;
+    QTest::newRow("4 colour, invalid shown") << false << true;
+    QTest::newRow("2 colour") << true << false;
+  }
+  void SameFontWithAFallbackFace() {
+    QFETCH(bool, TwoColour);
+    QFETCH(bool, Invalid);
+    QTemporaryDir Dir;
+    QVERIFY(Dir.isValid());
+    const std::string Table = Dir.filePath(QStringLiteral("cjk.ini")).toStdString();
+    std::ofstream(Table) << "[1]\nDescription=Latin and CJK\nMAX=0x7E\n0x41=0x4E2D\n0x42=0x6587\n0x43=0x5B57\n";
+
+    auto Dialogs = std::make_unique<TNoDialogs>();
+    TNoDialogs* Dlg = Dialogs.get();
+    Dlg->Fallbacks = {{"WenQuanYi Micro Hei", "", 0}};
+    TfrmMain W(std::move(Dialogs));
+    TFontCreationPage* Page = CreationPage(W);
+    W.SetStartupTableFiles({});
+    W.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&W));
+    Page->cmbFont->setCurrentIndex(Page->cmbFont->IndexOfFace(QStringLiteral("DejaVu Sans")));
+    Page->cmbFontChange();
+    Page->LoadConversionTable(QString::fromStdString(Table));
+    Page->btnFallbacks->click();
+    Page->cbDispInvalidUnicodeChars->setChecked(Invalid);
+    if (TwoColour) {
+      Page->cmbFonType->setCurrentIndex(1);
+      Q_EMIT Page->cmbFonType->activated(1);
+      QCOMPARE(Page->cmbFonType->currentIndex(), 1);
+    }
+    QCOMPARE(Dlg->Messages, QStringList());
+
+    const std::string Out = Dir.filePath(QStringLiteral("out.mtf")).toStdString();
+    std::string Command = Quote(GSW_CLI) + " generate --table " + Quote(Table) + " -o " + Quote(Out) +
+                          " --face 'DejaVu Sans' --fallback-face 'WenQuanYi Micro Hei'";
+    if (Invalid) Command += " --show-missing";
+    if (TwoColour) Command += " --type 2color";
+    Command += " 2>/dev/null >/dev/null";
+    QCOMPARE(std::system(Command.c_str()), 0);
+    TMtkFont Cli;
+    MediatekForm().ReadFile(Cli, Out);
+    QCOMPARE(W.CurrentFont().Height, Cli.Height);
+    QCOMPARE(W.CurrentFont().BitsPerPixel, Cli.BitsPerPixel);
+    QCOMPARE(W.CurrentFont().Count(), Cli.Count());
+    for (int I = 0; I < Cli.Count(); ++I) {
+      QCOMPARE(W.CurrentFont().GetGlyph(I)->Width(), Cli.GetGlyph(I)->Width());
+      QVERIFY2(W.CurrentFont().GetGlyph(I)->Pixels() == Cli.GetGlyph(I)->Pixels(), qPrintable(QString::number(I)));
+    }
+    // The CJK codes have ink: drawn by the fallback, not left empty.
+    for (int Code : {0x41, 0x42, 0x43}) {
+      const auto& Pixels = Cli.GetGlyph(Code)->Pixels();
+      QVERIFY(std::adjacent_find(Pixels.begin(), Pixels.end(), std::not_equal_to<>()) != Pixels.end());
+    }
   }
 
   // The boxes hold what the CLI's flags accept.
