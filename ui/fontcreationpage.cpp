@@ -62,8 +62,8 @@ QString FallbacksNotStored(const TSourceFont& Font) {
   QStringList Names;
   for (const TFallbackFace& F : Font.Fallbacks)
     Names << (F.FaceName.empty() ? FromFileName(F.FontFile) : ToQ(F.FaceName));
-  return QStringLiteral("Fallback faces are not stored: the file name and the options saved into the font "
-                        "name only %1, not %2.")
+  return QStringLiteral("Fallback faces are not stored: the file name and the saved options record only %1, "
+                        "not %2.")
       .arg(ToQ(Font.FaceName), Names.join(QStringLiteral(", ")));
 }
 
