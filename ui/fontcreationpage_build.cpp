@@ -13,18 +13,12 @@
 #include "anchoredlayout.h"
 #include "facecombobox.h"
 #include "fontcreationpage.h"
+#include "namedwidget.h"
 #include "wheelguard.h"
 
 namespace gsw::ui {
 
 namespace {
-
-template <class T>
-T* Make(QWidget* Parent, const char* Name) {
-  auto* Widget = new T(Parent);
-  Widget->setObjectName(QLatin1String(Name));
-  return Widget;
-}
 
 // A check box with its option's start state.
 QCheckBox* MakeCheck(QWidget* Parent, const char* Name, const char* Caption, TOptionControl Control) {

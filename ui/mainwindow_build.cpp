@@ -21,6 +21,7 @@
 #include "fonttoolspage.h"
 #include "fontview.h"
 #include "mainwindow.h"
+#include "namedwidget.h"
 #include "qtdialogs.h"
 
 // Resources of a static library are registered by hand.
@@ -29,13 +30,6 @@ static void InitResources() { Q_INIT_RESOURCE(glyphsmithwerk); }
 namespace gsw::ui {
 
 namespace {
-
-template <class T>
-T* Make(QWidget* Parent, const char* Name) {
-  auto* Widget = new T(Parent);
-  Widget->setObjectName(QLatin1String(Name));
-  return Widget;
-}
 
 // The longest text the layout gives a fixed room: the type list's first item, 191 pixels
 // wide with its arrow. Tahoma -11 draws it in about this many pixels.
