@@ -14,6 +14,11 @@
 
 namespace gsw::testing {
 
+// Writes Bytes as the whole content of File.
+inline void WriteBytes(const std::string& File, const std::string& Bytes) {
+  std::ofstream(File, std::ios::binary) << Bytes;
+}
+
 struct TCliResult {
   int ExitCode = -1;
   std::string Out;

@@ -9,30 +9,16 @@
 
 #include "fileforms.h"
 #include "clirun.h"
+#include "smallfont.h"
 #include "mtkfont.h"
 
 using namespace gsw;
 using gsw::testing::TCliResult;
 using gsw::testing::TCliSandbox;
+using gsw::testing::WriteBytes;
+using gsw::testing::MakeSmallFont;
 
 namespace {
-
-// A 4-colour font of glyphs 0, 3 and 6 pixels wide, 5 high, pad values 1, 2, 3.
-void Make4(TMtkFont& Font) {
-  Font.Compression = 1;
-  Font.BitsPerPixel = 2;
-  Font.Height = 5;
-  Font.VariableWidth = true;
-  for (int I = 0; I < 3; ++I) {
-    TBitmap G(3 * I, 5, nullptr, 3);
-    if (I > 0) G.SetPixel(1, 2, 2);
-    Font.AddGlyph(G, static_cast<uint8_t>(I + 1));
-  }
-}
-
-void WriteBytes(const std::string& File, const std::string& Bytes) {
-  std::ofstream(File, std::ios::binary) << Bytes;
-}
 
 std::string Encoded(const TMtkFont& Font, const std::string& Creator, const TByteArray& Options) {
   std::ostringstream Out;
@@ -45,7 +31,7 @@ std::string Encoded(const TMtkFont& Font, const std::string& Creator, const TByt
 TEST(CliInfo, TextAndJson) {
   TCliSandbox Box;
   TMtkFont Font;
-  Make4(Font);
+  MakeSmallFont(Font);
   const TByteArray Options = {'[', 'F', 'O', 'N', 'T', '_', 'I', 'N', 'F', 'O', 1, ']'};
   WriteBytes(Box.Path("font.mtf"), Encoded(Font, CreatorTag, Options));
 
@@ -112,7 +98,7 @@ TEST(CliUsage, UnknownCommandIsNamed) {
 TEST(CliConvert, WritesWithCreatorTagAndNoOptionsBlock) {
   TCliSandbox Box;
   TMtkFont Font;
-  Make4(Font);
+  MakeSmallFont(Font);
   WriteBytes(Box.Path("in.mtf"), Encoded(Font, "other tool", {'[', 'F', 'O', 'N', 'T', '_', 'I', 'N', 'F', 'O', 1}));
   TCliResult R = Box.Run({"convert", "in.mtf", "out.BIN"});
   ASSERT_EQ(R.ExitCode, 0) << R.Err;
@@ -127,7 +113,7 @@ TEST(CliConvert, WritesWithCreatorTagAndNoOptionsBlock) {
 TEST(CliConvert, Failures) {
   TCliSandbox Box;
   TMtkFont Font;
-  Make4(Font);
+  MakeSmallFont(Font);
   WriteBytes(Box.Path("good.mtf"), Encoded(Font, CreatorTag, {}));
   WriteBytes(Box.Path("bad.mtf"), "not a font at all");
   // No glyphs: a valid header with CharCount 0.
@@ -184,7 +170,7 @@ TEST(CliConvert, Failures) {
 TEST(CliConvert, OntoItselfAndUnusualNames) {
   TCliSandbox Box;
   TMtkFont Font;
-  Make4(Font);
+  MakeSmallFont(Font);
   const std::string Name = "schrift \xC3\xBC 1.mtf";
   WriteBytes(Box.Path(Name), Encoded(Font, "", {}));
   TCliResult R = Box.Run({"convert", Name, Name});
@@ -249,7 +235,7 @@ TEST(CliReading, WhatIsNotARegularFileIsRefused) {
 TEST(CliConvert, DanglingLinksAtTheOutput) {
   TCliSandbox Box;
   TMtkFont Font;
-  Make4(Font);
+  MakeSmallFont(Font);
   WriteBytes(Box.Path("in.mtf"), Encoded(Font, "", {}));
   std::filesystem::create_symlink("no/such/folder/out.mtf", Box.Path("broken.mtf"));
   TCliResult R = Box.Run({"convert", "in.mtf", "broken.mtf"});

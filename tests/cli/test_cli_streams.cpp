@@ -10,29 +10,17 @@
 #include <vector>
 
 #include "clirun.h"
+#include "smallfont.h"
 #include "fileforms.h"
 #include "mtkfont.h"
 
 using namespace gsw;
 using gsw::testing::TCliResult;
 using gsw::testing::TCliSandbox;
+using gsw::testing::WriteBytes;
+using gsw::testing::MakeSmallFont;
 
 namespace {
-
-// A 4-colour font of three glyphs, 0, 3 and 6 pixels wide and 5 high.
-void MakeFont(TMtkFont& Font) {
-  Font.Compression = 1;
-  Font.BitsPerPixel = 2;
-  Font.Height = 5;
-  Font.VariableWidth = true;
-  for (int I = 0; I < 3; ++I) {
-    TBitmap G(3 * I, 5, nullptr, 3);
-    if (I > 0) G.SetPixel(1, 2, 2);
-    Font.AddGlyph(G, static_cast<uint8_t>(I + 1));
-  }
-}
-
-void WriteBytes(const std::string& File, const std::string& Bytes) { std::ofstream(File, std::ios::binary) << Bytes; }
 
 size_t LineCount(const std::string& Text) { return static_cast<size_t>(std::count(Text.begin(), Text.end(), '\n')); }
 
@@ -40,7 +28,7 @@ class CliStreams : public ::testing::Test {
  protected:
   void SetUp() override {
     TMtkFont Font;
-    MakeFont(Font);
+    MakeSmallFont(Font);
     MediatekForm().WriteFile(Font, Box.Path("font.mtf"), {CreatorTag, {}});
     ASSERT_EQ(Box.Run({"convert", "font.mtf", "font.txt"}).ExitCode, 0);
     ASSERT_EQ(Box.Run({"convert", "font.mtf", "font.bmp"}).ExitCode, 0);
