@@ -12,22 +12,6 @@ using namespace gsw;
 using namespace gsw::ui;
 using namespace gsw::ui::test;
 
-namespace {
-
-// No dialog is expected at start; a message would be a failure.
-class TNoDialogs : public IDialogs {
- public:
-  QStringList Messages;
-  QString OpenFile(const TFileRequest&) override { return {}; }
-  QString SaveFile(const TFileRequest&, const QString&, bool*) override { return {}; }
-  bool ChooseFont(QFont&) override { return false; }
-  QString ChooseFolder(const QString&) override { return {}; }
-  void ShowMessage(const QString& Text) override { Messages << Text; }
-  void ShowInformation(const QString& Text) override { Messages << Text; }
-};
-
-}  // namespace
-
 class TestStartup : public QObject {
   Q_OBJECT
 

@@ -27,24 +27,6 @@ using namespace gsw::ui::test;
 
 namespace {
 
-// No dialog is expected; a message would be a failure of the run.
-class TNoDialogs : public IDialogs {
- public:
-  QStringList Messages;
-  QString OpenFile(const TFileRequest&) override { return {}; }
-  QString SaveFile(const TFileRequest&, const QString&, bool*) override { return {}; }
-  bool ChooseFont(QFont&) override { return false; }
-  QString ChooseFolder(const QString&) override { return {}; }
-  void ShowMessage(const QString& Text) override { Messages << Text; }
-  void ShowInformation(const QString& Text) override { Messages << Text; }
-
-  std::vector<TFallbackFace> Fallbacks;
-  bool EditFallbacks(const QStringList&, std::vector<TFallbackFace>& List) override {
-    List = Fallbacks;
-    return true;
-  }
-};
-
 std::string Quote(const std::string& S) {
   std::string Q = "'";
   for (char C : S) Q += C == '\'' ? std::string("'\\''") : std::string(1, C);

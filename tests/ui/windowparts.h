@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 
+#include "dialogs.h"
 #include "fontcreationpage.h"
 #include "fontview.h"
 #include "mainwindow.h"
@@ -20,6 +21,25 @@ T* Part(const TfrmMain& Window, const char* Name) {
   Q_ASSERT(Found);
   return Found;
 }
+
+// Dialogs for a run where none is expected: every message is kept, so a test can insist
+// there was none; the fallback list editor answers with Fallbacks.
+class TNoDialogs : public IDialogs {
+ public:
+  QStringList Messages;
+  QString OpenFile(const TFileRequest&) override { return {}; }
+  QString SaveFile(const TFileRequest&, const QString&, bool*) override { return {}; }
+  bool ChooseFont(QFont&) override { return false; }
+  QString ChooseFolder(const QString&) override { return {}; }
+  void ShowMessage(const QString& Text) override { Messages << Text; }
+  void ShowInformation(const QString& Text) override { Messages << Text; }
+
+  std::vector<TFallbackFace> Fallbacks;
+  bool EditFallbacks(const QStringList&, std::vector<TFallbackFace>& List) override {
+    List = Fallbacks;
+    return true;
+  }
+};
 
 inline TFontCreationPage* CreationPage(const TfrmMain& W) { return Part<TFontCreationPage>(W, "tsCreation"); }
 inline QTabWidget* Tabs(const TfrmMain& W) { return Part<QTabWidget>(W, "pcMain"); }
