@@ -14,10 +14,20 @@ namespace {
 
 bool IsCompressed(const TMtkFont& Font) { return Font.BitsPerPixel == 2; }
 
-// Most-significant-bit-first writer into a byte vector, 64 bits collected at a time.
+// Most-significant-bit-first writer that appends to a byte vector, 64 bits collected at a
+// time. The vector is grown ahead in large steps and cut to the bytes written by Flush:
+// a font of thousands of glyphs is millions of small appends.
 class TBitWriter {
  public:
-  explicit TBitWriter(TByteArray& Out) : FOut(Out) {}
+  explicit TBitWriter(TByteArray& Out) : FOut(Out), FLength(Out.size()) {}
+  ~TBitWriter() { FOut.resize(FLength); }
+  TBitWriter(const TBitWriter&) = delete;
+  TBitWriter& operator=(const TBitWriter&) = delete;
+
+  // Room for Bytes more bytes without growing again.
+  void Reserve(size_t Bytes) {
+    if (FOut.size() < FLength + Bytes) FOut.resize(FLength + Bytes);
+  }
   // Appends the N low bits of V (N at most 32).
   void Put(uint32_t V, int N) {
     FAcc = (FAcc << N) | V;
@@ -25,24 +35,38 @@ class TBitWriter {
     if (FBits >= 32) {
       FBits -= 32;
       const uint32_t W = static_cast<uint32_t>(FAcc >> FBits);
-      const uint8_t B[4] = {static_cast<uint8_t>(W >> 24), static_cast<uint8_t>(W >> 16),
-                            static_cast<uint8_t>(W >> 8), static_cast<uint8_t>(W)};
-      FOut.insert(FOut.end(), B, B + 4);
+      if (FOut.size() < FLength + 4) FOut.resize(std::max<size_t>(2 * FOut.size(), FLength + 4096));
+      uint8_t* P = FOut.data() + FLength;
+      P[0] = static_cast<uint8_t>(W >> 24);
+      P[1] = static_cast<uint8_t>(W >> 16);
+      P[2] = static_cast<uint8_t>(W >> 8);
+      P[3] = static_cast<uint8_t>(W);
+      FLength += 4;
     }
   }
-  // Writes the collected bits, the last byte filled with 0 bits.
+  // Writes the collected bits, the last byte filled with 0 bits; the vector then holds
+  // exactly the bytes written.
   void Flush() {
+    Align();
+    FOut.resize(FLength);
+  }
+  // Writes the collected bits as Flush does, keeping the room grown ahead.
+  void Align() {
+    Reserve(8);
     while (FBits >= 8) {
       FBits -= 8;
-      FOut.push_back(static_cast<uint8_t>(FAcc >> FBits));
+      FOut[FLength++] = static_cast<uint8_t>(FAcc >> FBits);
     }
-    if (FBits > 0) FOut.push_back(static_cast<uint8_t>(FAcc << (8 - FBits)));
+    if (FBits > 0) FOut[FLength++] = static_cast<uint8_t>(FAcc << (8 - FBits));
     FBits = 0;
     FAcc = 0;
   }
+  // Bytes written so far, whole bytes only (after Flush or Align, all of them).
+  size_t Length() const { return FLength; }
 
  private:
   TByteArray& FOut;
+  size_t FLength;
   uint64_t FAcc = 0;
   int FBits = 0;
 };
@@ -89,7 +113,7 @@ void EncodeCompressed(const TMtkFont& Font, TByteArray& Out) {
   TBitWriter Bits(Data);
   std::vector<uint8_t> Seq(256 * static_cast<size_t>(H));
   for (int G = 0; G < Count; ++G) {
-    Offsets[static_cast<size_t>(G)] = static_cast<uint32_t>(Data.size());
+    Offsets[static_cast<size_t>(G)] = static_cast<uint32_t>(Bits.Length());
     const TBitmap& Glyph = *Font.GetGlyph(G);
     const int W = Glyph.Width();
     const int L = (W + 3) & ~3;
@@ -110,8 +134,9 @@ void EncodeCompressed(const TMtkFont& Font, TByteArray& Out) {
       EmitRun(Bits, static_cast<uint32_t>(N), Seq[I]);
       I += N;
     }
-    Bits.Flush();  // every glyph begins on a byte
+    Bits.Align();  // every glyph begins on a byte
   }
+  Bits.Flush();
   Offsets[static_cast<size_t>(Count)] = static_cast<uint32_t>(Data.size());
 
   const size_t TableAt = Out.size();
@@ -135,8 +160,8 @@ void EncodeUncompressed(const TMtkFont& Font, TByteArray& Out) {
 
   const int Count = Font.Count();
   const size_t Pixels = static_cast<size_t>(Header.CharWidth) * Header.CharHeight;
-  Out.reserve(Out.size() + (static_cast<size_t>(Count) * Pixels + 7) / 8);
   TBitWriter Bits(Out);
+  Bits.Reserve((static_cast<size_t>(Count) * Pixels + 7) / 8 + 8);
   for (int G = 0; G < Count; ++G) {
     // Every glyph has the width of glyph 0 and Height rows (CheckWritable), so its
     // pixels are exactly the bits to write.
@@ -148,9 +173,8 @@ void EncodeUncompressed(const TMtkFont& Font, TByteArray& Out) {
       // High bit of each byte set when the byte is not 0, then gathered into one byte,
       // the first pixel (lowest address) as the most significant bit.
       const uint64_t NonZero = (((V & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | V) & 0x8080808080808080ull;
-      uint32_t B = 0;
-      for (int K = 0; K < 8; ++K) B |= static_cast<uint32_t>((NonZero >> (8 * K + 7)) & 1) << (7 - K);
-      Bits.Put(B, 8);
+      // The multiply moves the flag of byte K to bit 63 - K; no two products overlap.
+      Bits.Put(static_cast<uint32_t>(((NonZero >> 7) * 0x8040201008040201ull) >> 56), 8);
     }
     for (; I < Pixels; ++I) Bits.Put(P[I] != 0, 1);
   }
@@ -247,6 +271,12 @@ TByteArray EncodeFile(const TMtkFont& Font, const std::string& CreatorText, cons
 }
 
 }  // namespace
+
+TByteArray TMtkFont::SaveToBytes(const std::string& CreatorText, const TByteArray& OptionsBlock) const {
+  CheckWritable();
+  if (Count() == 0) return {};
+  return EncodeFile(*this, CreatorText, OptionsBlock, 0);
+}
 
 void TMtkFont::SaveToStream(std::ostream& Stream, const std::string& CreatorText,
                             const TByteArray& OptionsBlock) const {

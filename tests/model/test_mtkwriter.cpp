@@ -158,6 +158,28 @@ TEST(MtkWriter, UncompressedByteExact) {
   EXPECT_EQ(Slice(Save(Five), 11, 3), (TBytes{0xF8, 0x20, 0xF0}));
 }
 
+// Every pattern of eight pixels packs into its byte, first pixel in the high bit, whatever
+// the set pixels hold; a height of 255 rows of 8 leaves the stream byte-aligned.
+TEST(MtkWriter, UncompressedEveryBytePattern) {
+  TMtkFont Font;
+  Font2(Font, 255);
+  for (int Half = 0; Half < 2; ++Half) {
+    TBitmap G(8, 255);
+    for (int R = 0; R < 255; ++R) {
+      const int Pattern = Half == 0 ? R : 255 - R;
+      for (int C = 0; C < 8; ++C)
+        if (Pattern & (0x80 >> C)) G.SetPixel(C, R, static_cast<uint8_t>(1 + (R + C) % 255));
+    }
+    Font.AddGlyph(G, 0);
+  }
+  const TBytes File = Save(Font);
+  ASSERT_GE(File.size(), 11u + 510u);
+  for (int R = 0; R < 255; ++R) {
+    EXPECT_EQ(File[11 + static_cast<size_t>(R)], R) << "row " << R;
+    EXPECT_EQ(File[11 + 255 + static_cast<size_t>(R)], 255 - R) << "row " << R;
+  }
+}
+
 TEST(MtkWriter, TrailerAndPadding) {
   TMtkFont Font;
   Font4(Font, 2);
@@ -262,6 +284,7 @@ TEST(MtkWriter, RoundTrip) {
         const TMtkFont& Font = *Owned;
         const TBytes File = Save(Font, CreatorTag);
         EXPECT_EQ(File.size() % 4, 0u);
+        EXPECT_EQ(Font.SaveToBytes(CreatorTag, {1, 2, 3}), Save(Font, CreatorTag, {1, 2, 3}));
         TMtkFont Back;
         std::string Message;
         try {
@@ -365,6 +388,7 @@ TEST(MtkWriter, EmptyFontAndAtomicSave) {
   const std::string Written = ReadFile(Existing);
   EXPECT_EQ(Written.size(), 44u);
   EXPECT_EQ(Written.substr(21, 22), CreatorTag);
+  EXPECT_EQ(TBytes(Written.begin(), Written.end()), Save(Good, CreatorTag));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), std::filesystem::directory_iterator()), 1);
 
   EXPECT_THROW(MediatekForm().WriteFile(Good, Dir.File("no/such/folder/x.mtf"), {CreatorTag, {}}), EGswError);
