@@ -99,6 +99,22 @@ size_t RunLength(const uint8_t* P, size_t Limit) {
   return N;
 }
 
+// Copies N bytes of a glyph row. Rows are a few bytes long: a library call per row costs
+// more than the copy itself.
+inline void CopyRow(uint8_t* Dst, const uint8_t* Src, size_t N) {
+  size_t I = 0;
+  for (; I + 8 <= N; I += 8) std::memcpy(Dst + I, Src + I, 8);
+  if (N - I >= 4) {
+    std::memcpy(Dst + I, Src + I, 4);
+    I += 4;
+  }
+  if (N - I >= 2) {
+    std::memcpy(Dst + I, Src + I, 2);
+    I += 2;
+  }
+  if (N - I >= 1) Dst[I] = Src[I];
+}
+
 void EncodeCompressed(const TMtkFont& Font, TByteArray& Out) {
   const int Count = Font.Count();
   const int H = Font.Height;
@@ -125,8 +141,11 @@ void EncodeCompressed(const TMtkFont& Font, TByteArray& Out) {
     } else {
       for (int R = 0; R < H; ++R) {
         uint8_t* Row = Seq.data() + static_cast<size_t>(R) * static_cast<size_t>(L);
-        if (W > 0) std::memcpy(Row, Glyph.ScanLine(R), static_cast<size_t>(W));
-        std::memset(Row + W, Pad, static_cast<size_t>(L - W));
+        if (W > 0) CopyRow(Row, Glyph.ScanLine(R), static_cast<size_t>(W));
+        // One to three pad pixels.
+        Row[W] = Pad;
+        if (L - W > 1) Row[W + 1] = Pad;
+        if (L - W > 2) Row[W + 2] = Pad;
       }
     }
     for (size_t I = 0; I < Total;) {
