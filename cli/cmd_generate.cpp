@@ -16,7 +16,6 @@
 #include "gswerror.h"
 #include "optionsimport.h"
 #include "optionsrecord.h"
-#include "rasteriser.h"
 #include "sourceflags.h"
 
 namespace gsw::cli {
@@ -183,8 +182,6 @@ class TProgressBar {
 };
 
 int RunGenerate(const TGenerateCommand& Cmd, TMemoryTask& Task) {
-  // fontconfig's configuration loads on another core while the table is read.
-  const TFaceLookupsWarmUp WarmUp;
   // An existing folder gets the file name the window proposes: the options description.
   std::error_code FolderError;
   const bool OutIsFolder = !IsStdio(Cmd.Out) && std::filesystem::is_directory(Cmd.Out, FolderError);
