@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <ostream>
+#include <system_error>
+#include <thread>
 
 #include "mtkfont.h"
 #include "mtklayout.h"
@@ -115,6 +118,45 @@ inline void CopyRow(uint8_t* Dst, const uint8_t* Src, size_t N) {
   if (N - I >= 1) Dst[I] = Src[I];
 }
 
+// Fonts of at least this many pixels are encoded in two halves at once: a CJK font has
+// tens of thousands of glyphs, and each half's bytes do not depend on the other's.
+constexpr size_t ParallelPixels = size_t{1} << 18;
+
+// Appends the bytes of all glyphs to Out: Encode(First, Last, Bytes) appends those of the
+// glyphs [First, Last). When Split, the glyphs [Mid, Count) go on another thread into a
+// buffer of their own, and Join(Out, Second) appends them after the first half's.
+template <class TEncode, class TJoin>
+void EncodeHalves(int Count, int Mid, bool Split, TByteArray& Out, TEncode&& Encode, TJoin&& Join) {
+  if (Split && Mid > 0 && Mid < Count) {
+    TByteArray Second;
+    std::exception_ptr SecondFailure;
+    std::thread Other;
+    try {
+      Other = std::thread([&] {
+        try {
+          Encode(Mid, Count, Second);
+        } catch (...) {
+          SecondFailure = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+    }
+    if (Other.joinable()) {
+      try {
+        Encode(0, Mid, Out);
+      } catch (...) {
+        Other.join();
+        throw;
+      }
+      Other.join();
+      if (SecondFailure) std::rethrow_exception(SecondFailure);
+      Join(Out, Second);
+      return;
+    }
+  }
+  Encode(0, Count, Out);
+}
+
 void EncodeCompressed(const TMtkFont& Font, TByteArray& Out) {
   const int Count = Font.Count();
   const int H = Font.Height;
@@ -124,38 +166,50 @@ void EncodeCompressed(const TMtkFont& Font, TByteArray& Out) {
   const TByteArray Head = Header.Bytes(Table);
   Out.insert(Out.end(), Head.begin(), Head.end());
 
+  // Offsets[G] first counts from the start of its half's bytes.
   std::vector<uint32_t> Offsets(static_cast<size_t>(Count) + 1);
-  TByteArray Data;
-  TBitWriter Bits(Data);
-  std::vector<uint8_t> Seq(256 * static_cast<size_t>(H));
-  for (int G = 0; G < Count; ++G) {
-    Offsets[static_cast<size_t>(G)] = static_cast<uint32_t>(Bits.Length());
-    const TBitmap& Glyph = *Font.GetGlyph(G);
-    const int W = Glyph.Width();
-    const int L = (W + 3) & ~3;
-    const uint8_t Pad = Font.GetPadValue(G);
-    // The padded pixel sequence; runs go on across row ends.
-    const size_t Total = static_cast<size_t>(L) * static_cast<size_t>(H);
-    if (W == L) {
-      if (Total) std::memcpy(Seq.data(), Glyph.Pixels().data(), Total);
-    } else {
-      for (int R = 0; R < H; ++R) {
-        uint8_t* Row = Seq.data() + static_cast<size_t>(R) * static_cast<size_t>(L);
-        if (W > 0) CopyRow(Row, Glyph.ScanLine(R), static_cast<size_t>(W));
-        // One to three pad pixels.
-        Row[W] = Pad;
-        if (L - W > 1) Row[W + 1] = Pad;
-        if (L - W > 2) Row[W + 2] = Pad;
+  const auto Encode = [&](int First, int Last, TByteArray& Data) {
+    TBitWriter Bits(Data);
+    std::vector<uint8_t> Seq(256 * static_cast<size_t>(H));
+    for (int G = First; G < Last; ++G) {
+      Offsets[static_cast<size_t>(G)] = static_cast<uint32_t>(Bits.Length());
+      const TBitmap& Glyph = *Font.GetGlyph(G);
+      const int W = Glyph.Width();
+      const int L = (W + 3) & ~3;
+      const uint8_t Pad = Font.GetPadValue(G);
+      // The padded pixel sequence; runs go on across row ends.
+      const size_t Total = static_cast<size_t>(L) * static_cast<size_t>(H);
+      if (W == L) {
+        if (Total) std::memcpy(Seq.data(), Glyph.Pixels().data(), Total);
+      } else {
+        for (int R = 0; R < H; ++R) {
+          uint8_t* Row = Seq.data() + static_cast<size_t>(R) * static_cast<size_t>(L);
+          if (W > 0) CopyRow(Row, Glyph.ScanLine(R), static_cast<size_t>(W));
+          // One to three pad pixels.
+          Row[W] = Pad;
+          if (L - W > 1) Row[W + 1] = Pad;
+          if (L - W > 2) Row[W + 2] = Pad;
+        }
       }
+      for (size_t I = 0; I < Total;) {
+        const size_t N = RunLength(Seq.data() + I, std::min<size_t>(255, Total - I));
+        EmitRun(Bits, static_cast<uint32_t>(N), Seq[I]);
+        I += N;
+      }
+      Bits.Align();  // every glyph begins on a byte
     }
-    for (size_t I = 0; I < Total;) {
-      const size_t N = RunLength(Seq.data() + I, std::min<size_t>(255, Total - I));
-      EmitRun(Bits, static_cast<uint32_t>(N), Seq[I]);
-      I += N;
-    }
-    Bits.Align();  // every glyph begins on a byte
-  }
-  Bits.Flush();
+    Bits.Flush();
+  };
+  TByteArray Data;
+  size_t Pixels = 0;
+  for (int G = 0; G < Count; ++G)
+    Pixels += static_cast<size_t>((Font.GetGlyph(G)->Width() + 3) & ~3) * static_cast<size_t>(H);
+  const int Mid = Count / 2;
+  EncodeHalves(Count, Mid, Pixels >= ParallelPixels, Data, Encode, [&](TByteArray& First, const TByteArray& Second) {
+    // The second half's offsets count on from the first half's bytes.
+    for (int G = Mid; G < Count; ++G) Offsets[static_cast<size_t>(G)] += static_cast<uint32_t>(First.size());
+    First.insert(First.end(), Second.begin(), Second.end());
+  });
   Offsets[static_cast<size_t>(Count)] = static_cast<uint32_t>(Data.size());
 
   const size_t TableAt = Out.size();
@@ -179,25 +233,33 @@ void EncodeUncompressed(const TMtkFont& Font, TByteArray& Out) {
 
   const int Count = Font.Count();
   const size_t Pixels = static_cast<size_t>(Header.CharWidth) * Header.CharHeight;
-  TBitWriter Bits(Out);
-  Bits.Reserve((static_cast<size_t>(Count) * Pixels + 7) / 8 + 8);
-  for (int G = 0; G < Count; ++G) {
-    // Every glyph has the width of glyph 0 and Height rows (CheckWritable), so its
-    // pixels are exactly the bits to write.
-    const uint8_t* P = Font.GetGlyph(G)->Pixels().data();
-    size_t I = 0;
-    for (; I + 8 <= Pixels; I += 8) {
-      uint64_t V;
-      std::memcpy(&V, P + I, 8);
-      // High bit of each byte set when the byte is not 0, then gathered into one byte,
-      // the first pixel (lowest address) as the most significant bit.
-      const uint64_t NonZero = (((V & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | V) & 0x8080808080808080ull;
-      // The multiply moves the flag of byte K to bit 63 - K; no two products overlap.
-      Bits.Put(static_cast<uint32_t>(((NonZero >> 7) * 0x8040201008040201ull) >> 56), 8);
+  const auto Encode = [&](int First, int Last, TByteArray& Data) {
+    TBitWriter Bits(Data);
+    Bits.Reserve((static_cast<size_t>(Last - First) * Pixels + 7) / 8 + 8);
+    for (int G = First; G < Last; ++G) {
+      // Every glyph has the width of glyph 0 and Height rows (CheckWritable), so its
+      // pixels are exactly the bits to write.
+      const uint8_t* P = Font.GetGlyph(G)->Pixels().data();
+      size_t I = 0;
+      for (; I + 8 <= Pixels; I += 8) {
+        uint64_t V;
+        std::memcpy(&V, P + I, 8);
+        // High bit of each byte set when the byte is not 0, then gathered into one byte,
+        // the first pixel (lowest address) as the most significant bit.
+        const uint64_t NonZero =
+            (((V & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | V) & 0x8080808080808080ull;
+        // The multiply moves the flag of byte K to bit 63 - K; no two products overlap.
+        Bits.Put(static_cast<uint32_t>(((NonZero >> 7) * 0x8040201008040201ull) >> 56), 8);
+      }
+      for (; I < Pixels; ++I) Bits.Put(P[I] != 0, 1);
     }
-    for (; I < Pixels; ++I) Bits.Put(P[I] != 0, 1);
-  }
-  Bits.Flush();
+    Bits.Flush();
+  };
+  // The bits run on from glyph to glyph: the halves meet where a multiple of 8 glyphs
+  // ends, on a byte boundary whatever the glyph size.
+  const int Mid = (Count / 2) & ~7;
+  EncodeHalves(Count, Mid, static_cast<size_t>(Count) * Pixels >= ParallelPixels, Out, Encode,
+               [](TByteArray& First, const TByteArray& Second) { First.insert(First.end(), Second.begin(), Second.end()); });
 }
 
 std::string GlyphText(int Index) { return "glyph " + std::to_string(Index); }

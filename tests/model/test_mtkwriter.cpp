@@ -309,6 +309,39 @@ TEST(MtkWriter, RoundTrip) {
   }
 }
 
+// Fonts large enough to be encoded in two halves at once read back glyph for glyph, with
+// glyph sizes whose bits do not end on a byte and a glyph count that is not even.
+TEST(MtkWriter, LargeFontsRoundTrip) {
+  struct TCase {
+    int Bpp, Width, Height, Count;
+  } Cases[] = {{1, 5, 7, 8001}, {1, 3, 3, 40000}, {1, 16, 16, 1030}, {2, 0, 9, 10}, {2, 7, 13, 4001}, {2, 12, 19, 5370}};
+  uint32_t Seed = 99;
+  auto Next = [&] { return Seed = Seed * 1103515245u + 12345u, (Seed >> 16) & 0x7FFF; };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE("bpp " + std::to_string(Case.Bpp) + ", " + std::to_string(Case.Count) + " glyphs of " +
+                 std::to_string(Case.Width) + "x" + std::to_string(Case.Height));
+    TMtkFont Font;
+    if (Case.Bpp == 2)
+      Font4(Font, Case.Height);
+    else
+      Font2(Font, Case.Height);
+    for (int G = 0; G < Case.Count; ++G) {
+      // In the 4-colour font the widths vary, so that the halves differ in length.
+      const int W = Case.Bpp == 2 ? (Case.Width + G) % 16 : Case.Width;
+      TBitmap Glyph(W, Case.Height);
+      for (auto& P : Glyph.Pixels()) P = static_cast<uint8_t>(Next() % (Case.Bpp == 2 ? 4 : 2));
+      Font.AddGlyph(Glyph, static_cast<uint8_t>(Case.Bpp == 2 ? G % 4 : 0));
+    }
+    const TBytes File = Save(Font, CreatorTag);
+    EXPECT_EQ(Font.SaveToBytes(CreatorTag, {}), File);
+    TMtkFont Back;
+    Back.LoadFromBuffer(File.data(), File.size());
+    ASSERT_EQ(Back.Count(), Font.Count());
+    for (int G = 0; G < Font.Count(); ++G)
+      ASSERT_TRUE(Back.GetGlyph(G)->SamePixels(*Font.GetGlyph(G))) << "glyph " << G;
+  }
+}
+
 TEST(MtkWriter, Refusals) {
   struct TCase {
     const char* Name;
