@@ -1,7 +1,4 @@
 #include <CLI/CLI.hpp>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <cstring>
 #include <exception>
@@ -86,14 +83,6 @@ int UsageError(CLI::App& App, const gsw::cli::EUsageError& E) {
 
 int main(int argc, char** argv) {
   using namespace gsw::cli;
-#ifdef __GLIBC__
-  // One heap for all threads, grown in steps of 8 MiB (address space only; pages count
-  // when they are used). Each thread's own heap grows a page at a time by changing page
-  // protections, which in a process with threads stops the other cores each time: 7,000
-  // times in a generation run of 20,000 CJK glyphs.
-  mallopt(M_ARENA_MAX, 1);
-  mallopt(M_TOP_PAD, 8 << 20);
-#endif
   // The verbs that look up installed faces: fontconfig's configuration loads on another
   // core while the arguments and the table are read.
   std::optional<gsw::TFaceLookupsWarmUp> WarmUp;
