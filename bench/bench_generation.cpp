@@ -8,7 +8,8 @@
 //   peak memory.
 //
 // Options of its own (before the benchmark library's): --cli=PATH runs another CLI (an
-// older build, for before-and-after figures); --rounds=N; --no-processes.
+// older build, for before-and-after figures); --rounds=N; --no-processes; --write-tables=DIR
+// writes each workload's table (w1.ini ...) to DIR and exits, for profiling the CLI alone.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -192,6 +193,23 @@ int BareProcess(char** Argv) {
   return 0;
 }
 
+void WriteTable(const std::string& File, const TWorkload& W) {
+  std::ofstream T(File);
+  T << "[1]\nDescription=" << W.Name << "\nMAX=" << W.Chars.size() - 1 << "\n";
+  for (size_t I = 0; I < W.Chars.size(); ++I) T << I << "=" << W.Chars[I] << "\n";
+}
+
+void WriteTables(const std::string& Dir) {
+  std::filesystem::create_directories(Dir);
+  int N = 0;
+  for (const TWorkload& W : Workloads()) {
+    const std::string File = (std::filesystem::path(Dir) / ("w" + std::to_string(++N) + ".ini")).string();
+    WriteTable(File, W);
+    std::printf("%s: %s, --face '%s' --size %d%s\n", File.c_str(), W.Name.c_str(), W.Face.c_str(), W.Size,
+                W.TwoColour ? " --type 2color" : "");
+  }
+}
+
 void CompareProcesses(const std::string& Cli, int Rounds) {
   const std::filesystem::path Dir =
       std::filesystem::temp_directory_path() / ("gsw-bench-generation-" + std::to_string(::getpid()));
@@ -205,9 +223,7 @@ void CompareProcesses(const std::string& Cli, int Rounds) {
     const std::string Table = (Dir / "table.ini").string();
     const std::string CharsFile = (Dir / "chars.txt").string();
     {
-      std::ofstream T(Table);
-      T << "[1]\nDescription=" << W.Name << "\nMAX=" << W.Chars.size() - 1 << "\n";
-      for (size_t I = 0; I < W.Chars.size(); ++I) T << I << "=" << W.Chars[I] << "\n";
+      WriteTable(Table, W);
       std::ofstream C(CharsFile);
       for (const uint16_t Ch : W.Chars) C << Ch << "\n";
     }
@@ -260,6 +276,10 @@ int main(int argc, char** argv) {
       Rounds = std::max(1, std::atoi(A.c_str() + 9));
     else if (A == "--no-processes")
       Processes = false;
+    else if (A.rfind("--write-tables=", 0) == 0) {
+      WriteTables(A.substr(15));
+      return 0;
+    }
     else
       Rest.push_back(argv[I]);
   }

@@ -1,8 +1,10 @@
 #include <CLI/CLI.hpp>
 
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "commands.h"
 #include "fileforms.h"
 #include "gswconfig.h"
+#include "rasteriser.h"
 
 namespace {
 
@@ -80,6 +83,12 @@ int UsageError(CLI::App& App, const gsw::cli::EUsageError& E) {
 
 int main(int argc, char** argv) {
   using namespace gsw::cli;
+  // The verbs that look up installed faces: fontconfig's configuration loads on another
+  // core while the arguments and the table are read.
+  std::optional<gsw::TFaceLookupsWarmUp> WarmUp;
+  if (argc > 1 && (std::strcmp(argv[1], "generate") == 0 || std::strcmp(argv[1], "coverage") == 0 ||
+                   std::strcmp(argv[1], "faces") == 0))
+    WarmUp.emplace();
   CLI::App App{"Glyphsmithwerk: bitmap fonts for Mediatek media-player firmware", "glyphsmithwerk-cli"};
   App.set_version_flag("--version", std::string("glyphsmithwerk-cli ") + GSW_VERSION);
   App.require_subcommand(1, 1);

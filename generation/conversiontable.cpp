@@ -80,6 +80,22 @@ size_t PresetBodyStart(std::string_view Text, std::string_view Header) {
   return Found;
 }
 
+// A line "code=character" of decimal numbers up to 65535 without blanks, the form of
+// nearly every line of a table, read without the copies of the general reading.
+bool PlainEntry(std::string_view Line, uint32_t& Code, uint32_t& Unicode) {
+  const size_t Eq = Line.find('=');
+  if (Eq == std::string_view::npos || Eq == 0 || Eq > 5 || Line.size() - Eq - 1 > 5) return false;
+  const auto Digits = [](std::string_view T, uint32_t& Value) {
+    Value = 0;
+    for (const char C : T) {
+      if (C < '0' || C > '9') return false;
+      Value = Value * 10 + static_cast<uint32_t>(C - '0');
+    }
+    return Value <= 65535;
+  };
+  return Digits(Line.substr(0, Eq), Code) && Digits(Line.substr(Eq + 1), Unicode);
+}
+
 // Reads the entries of one preset, from BodyStart, the line after its header, to the next
 // line whose key starts with "[", handing each code and its character to OnEntry. Returns
 // the highest code ("MAX") in Highest as soon as it is read. Throws ETableError at the
@@ -89,6 +105,12 @@ void ReadPresetBody(std::string_view Text, size_t BodyStart, int32_t& Highest, T
   std::string Key;
   std::string Value;
   ForEachLine(Text.substr(BodyStart), [&](std::string_view Line, size_t) {
+    uint32_t PlainCode = 0;
+    uint32_t PlainUnicode = 0;
+    if (PlainEntry(Line, PlainCode, PlainUnicode)) {
+      OnEntry(PlainCode, PlainUnicode);
+      return true;
+    }
     try {
       SplitKeyValue(std::string(Line), Key, Value);
       if (Key.empty()) return true;

@@ -48,12 +48,10 @@ void ShapeCode(TRenderContext& C, const TFontGenerator& Generator, const TConver
   RenderGlyph(C, U >= 0x30 && U <= 0x39);
 }
 
-// Hands the work bitmap over and starts a new one, empty, with the same palette.
-TBitmap TakeWorkBitmap(TRenderContext& C) {
-  TBitmap Taken = std::move(C.WorkBitmap);
-  C.WorkBitmap = TBitmap(0, 0, Taken.Palette());
-  return Taken;
-}
+// A copy of the work bitmap of exactly its size, for the font. The work bitmap keeps its
+// storage for the next glyph: handing it over would cost a new allocation and a few
+// regrowths per glyph, and a heap fragmented by them.
+TBitmap GlyphOfWork(const TRenderContext& C) { return C.WorkBitmap; }
 
 }  // namespace
 
@@ -213,7 +211,7 @@ void TFontGenerator::MainPassSerial(TRun& Run) {
   for (int CharCode = 0; CharCode <= Run.Last; ++CharCode) {
     ShapeCode(C, *this, Run.Table, CharCode);
     CountGlyph(CharCode, C.GlyphWidth, C.GlyphHeight, C.CharSupported);
-    if (Run.Font) Run.Font->AddGlyph(std::make_unique<TBitmap>(TakeWorkBitmap(C)), 1);
+    if (Run.Font) Run.Font->AddGlyph(std::make_unique<TBitmap>(GlyphOfWork(C)), 1);
     if (Run.Progress) Run.Progress(CharCode, Run.Last);
   }
 }
@@ -266,7 +264,7 @@ void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
           Widths[static_cast<size_t>(Code)] = C->GlyphWidth;
           Heights[static_cast<size_t>(Code)] = C->GlyphHeight;
           Supported[static_cast<size_t>(Code)] = C->CharSupported;
-          if (Run.Font) Glyphs[static_cast<size_t>(Code)] = TakeWorkBitmap(*C);
+          if (Run.Font) Glyphs[static_cast<size_t>(Code)] = GlyphOfWork(*C);
         } catch (...) {
           Fail(Code);
           break;

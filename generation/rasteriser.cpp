@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <tuple>
 
 #include "gswerror.h"
@@ -728,6 +729,23 @@ std::string FontFileFamily(const std::string& FileName, int FaceIndex) {
   TFtFace Face = OpenFontFile(Library, FileName, FaceIndex);
   if (Face->family_name && *Face->family_name) return Face->family_name;
   return std::filesystem::path(FileName).stem().string();
+}
+
+TFaceLookupsWarmUp::TFaceLookupsWarmUp() {
+  try {
+    FThread = std::thread([] {
+      try {
+        TFontconfig::Instance();
+      } catch (...) {
+      }
+    });
+  } catch (const std::system_error&) {
+    // No thread: the first lookup loads the configuration itself.
+  }
+}
+
+TFaceLookupsWarmUp::~TFaceLookupsWarmUp() {
+  if (FThread.joinable()) FThread.join();
 }
 
 int FontconfigLoads() { return TFontconfig::Loads(); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sourcefont.h"
@@ -100,6 +101,20 @@ bool IsInstalledFace(const std::string& FaceName);
 // Throws EGswError naming the file when it is missing, is not a font FreeType reads, or
 // holds no such face.
 std::string FontFileFamily(const std::string& FileName, int FaceIndex);
+// Loads fontconfig's configuration on a thread of its own while the caller goes on with
+// other set-up (reading a table, say); the first face lookup waits for it. The thread
+// ends with the object. Nothing is reported: a failure is met again, and reported, by
+// the first lookup.
+class TFaceLookupsWarmUp {
+ public:
+  TFaceLookupsWarmUp();
+  ~TFaceLookupsWarmUp();
+  TFaceLookupsWarmUp(const TFaceLookupsWarmUp&) = delete;
+  TFaceLookupsWarmUp& operator=(const TFaceLookupsWarmUp&) = delete;
+
+ private:
+  std::thread FThread;
+};
 // How many times this process has loaded fontconfig's configuration: 1 after any use.
 int FontconfigLoads();
 // How many different fonts (face name, bold, italic) fontconfig has matched so far.

@@ -43,6 +43,10 @@ class TMediatekForm final : public TFontFileForm {
   void Encode(const TMtkFont& Font, std::ostream& Stream, const TWriteExtras& Extras) const override {
     Font.SaveToStream(Stream, Extras.CreatorText, Extras.OptionsBlock);
   }
+  bool EncodeBytes(const TMtkFont& Font, const TWriteExtras& Extras, TByteArray& Bytes) const override {
+    Bytes = Font.SaveToBytes(Extras.CreatorText, Extras.OptionsBlock);
+    return true;
+  }
 };
 
 // The glyph strip BMP. Reading gives a 2-colour font from a strip with the 2-colour
@@ -214,17 +218,23 @@ TWriteReport TFontFileForm::WriteFile(const TMtkFont& Font, const std::string& F
     }
   }
   std::string Content;
+  TByteArray Bytes;
+  bool Built = false;
   try {
-    std::ostringstream Out;
-    Encode(Font, Out, Extras);
-    if (!Out) throw EGswError("Cannot save", std::string(), "the content could not be built");
-    Content = std::move(Out).str();
+    Built = EncodeBytes(Font, Extras, Bytes);
+    if (!Built) {
+      std::ostringstream Out;
+      Encode(Font, Out, Extras);
+      if (!Out) throw EGswError("Cannot save", std::string(), "the content could not be built");
+      Content = std::move(Out).str();
+    }
   } catch (const EGswError& E) {
     throw E.OfFile(FileName);
   } catch (const std::bad_alloc&) {
     throw NoMemoryError("Cannot save", FileName);
   }
-  SaveFileAtomically(FileName, Content);
+  SaveFileAtomically(FileName, Built ? std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size())
+                                     : std::string_view(Content));
   return {1, {}};
 }
 
@@ -242,6 +252,8 @@ void TFontFileForm::Write(const TMtkFont& Font, std::ostream& Stream, const std:
 }
 
 void TFontFileForm::Decode(TMtkFont&, std::string_view) const { throw EGswError(CannotText(*this, "read")); }
+
+bool TFontFileForm::EncodeBytes(const TMtkFont&, const TWriteExtras&, TByteArray&) const { return false; }
 
 void TFontFileForm::Encode(const TMtkFont&, std::ostream&, const TWriteExtras&) const {
   throw EGswError(CannotText(*this, "written to a stream"));

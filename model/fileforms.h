@@ -79,6 +79,9 @@ class TFontFileForm {
   // Encodes Font, which has glyphs, onto Stream. Throws EGswError without a file name
   // before anything is written when the form cannot hold the font.
   virtual void Encode(const TMtkFont& Font, std::ostream& Stream, const TWriteExtras& Extras) const;
+  // The same as Encode onto an empty stream, into Bytes, for forms that build their
+  // content faster without a stream; false (Bytes untouched) for the others.
+  virtual bool EncodeBytes(const TMtkFont& Font, const TWriteExtras& Extras, TByteArray& Bytes) const;
   // Writes Font, which has glyphs, into Folder for WritesFolder forms.
   virtual TWriteReport EncodeToFolder(const TMtkFont& Font, const std::string& Folder) const;
 };

@@ -95,6 +95,8 @@ class TMtkFont {
   // counted from the stream's start. A font without glyphs writes nothing. Throws
   // EGswError when the stream fails.
   void SaveToStream(std::ostream& Stream, const std::string& CreatorText, const TByteArray& OptionsBlock) const;
+  // The bytes SaveToStream writes at a stream's start, built without a stream.
+  TByteArray SaveToBytes(const std::string& CreatorText, const TByteArray& OptionsBlock) const;
 
   // --- glyph strip BMP (strip.h reads and writes strips as bytes) ---
   // A strip whose colour table is the 2-colour palette gives a 2-colour font when its

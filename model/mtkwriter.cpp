@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <ostream>
+#include <system_error>
+#include <thread>
 
 #include "mtkfont.h"
 #include "mtklayout.h"
@@ -14,10 +17,20 @@ namespace {
 
 bool IsCompressed(const TMtkFont& Font) { return Font.BitsPerPixel == 2; }
 
-// Most-significant-bit-first writer into a byte vector, 64 bits collected at a time.
+// Most-significant-bit-first writer that appends to a byte vector, 64 bits collected at a
+// time. The vector is grown ahead in large steps and cut to the bytes written by Flush:
+// a font of thousands of glyphs is millions of small appends.
 class TBitWriter {
  public:
-  explicit TBitWriter(TByteArray& Out) : FOut(Out) {}
+  explicit TBitWriter(TByteArray& Out) : FOut(Out), FLength(Out.size()) {}
+  ~TBitWriter() { FOut.resize(FLength); }
+  TBitWriter(const TBitWriter&) = delete;
+  TBitWriter& operator=(const TBitWriter&) = delete;
+
+  // Room for Bytes more bytes without growing again.
+  void Reserve(size_t Bytes) {
+    if (FOut.size() < FLength + Bytes) FOut.resize(FLength + Bytes);
+  }
   // Appends the N low bits of V (N at most 32).
   void Put(uint32_t V, int N) {
     FAcc = (FAcc << N) | V;
@@ -25,24 +38,38 @@ class TBitWriter {
     if (FBits >= 32) {
       FBits -= 32;
       const uint32_t W = static_cast<uint32_t>(FAcc >> FBits);
-      const uint8_t B[4] = {static_cast<uint8_t>(W >> 24), static_cast<uint8_t>(W >> 16),
-                            static_cast<uint8_t>(W >> 8), static_cast<uint8_t>(W)};
-      FOut.insert(FOut.end(), B, B + 4);
+      if (FOut.size() < FLength + 4) FOut.resize(std::max<size_t>(2 * FOut.size(), FLength + 4096));
+      uint8_t* P = FOut.data() + FLength;
+      P[0] = static_cast<uint8_t>(W >> 24);
+      P[1] = static_cast<uint8_t>(W >> 16);
+      P[2] = static_cast<uint8_t>(W >> 8);
+      P[3] = static_cast<uint8_t>(W);
+      FLength += 4;
     }
   }
-  // Writes the collected bits, the last byte filled with 0 bits.
+  // Writes the collected bits, the last byte filled with 0 bits; the vector then holds
+  // exactly the bytes written.
   void Flush() {
+    Align();
+    FOut.resize(FLength);
+  }
+  // Writes the collected bits as Flush does, keeping the room grown ahead.
+  void Align() {
+    Reserve(8);
     while (FBits >= 8) {
       FBits -= 8;
-      FOut.push_back(static_cast<uint8_t>(FAcc >> FBits));
+      FOut[FLength++] = static_cast<uint8_t>(FAcc >> FBits);
     }
-    if (FBits > 0) FOut.push_back(static_cast<uint8_t>(FAcc << (8 - FBits)));
+    if (FBits > 0) FOut[FLength++] = static_cast<uint8_t>(FAcc << (8 - FBits));
     FBits = 0;
     FAcc = 0;
   }
+  // Bytes written so far, whole bytes only (after Flush or Align, all of them).
+  size_t Length() const { return FLength; }
 
  private:
   TByteArray& FOut;
+  size_t FLength;
   uint64_t FAcc = 0;
   int FBits = 0;
 };
@@ -75,6 +102,61 @@ size_t RunLength(const uint8_t* P, size_t Limit) {
   return N;
 }
 
+// Copies N bytes of a glyph row. Rows are a few bytes long: a library call per row costs
+// more than the copy itself.
+inline void CopyRow(uint8_t* Dst, const uint8_t* Src, size_t N) {
+  size_t I = 0;
+  for (; I + 8 <= N; I += 8) std::memcpy(Dst + I, Src + I, 8);
+  if (N - I >= 4) {
+    std::memcpy(Dst + I, Src + I, 4);
+    I += 4;
+  }
+  if (N - I >= 2) {
+    std::memcpy(Dst + I, Src + I, 2);
+    I += 2;
+  }
+  if (N - I >= 1) Dst[I] = Src[I];
+}
+
+// Fonts of at least this many pixels are encoded in two halves at once: a CJK font has
+// tens of thousands of glyphs, and each half's bytes do not depend on the other's.
+constexpr size_t ParallelPixels = size_t{1} << 18;
+
+// Appends the bytes of all glyphs to Out: Encode(First, Last, Bytes) appends those of the
+// glyphs [First, Last). When Split, the glyphs [Mid, Count) go on another thread into a
+// buffer of their own, and Join(Out, Second) appends them after the first half's.
+template <class TEncode, class TJoin>
+void EncodeHalves(int Count, int Mid, bool Split, TByteArray& Out, TEncode&& Encode, TJoin&& Join) {
+  if (Split && Mid > 0 && Mid < Count) {
+    TByteArray Second;
+    std::exception_ptr SecondFailure;
+    std::thread Other;
+    try {
+      Other = std::thread([&] {
+        try {
+          Encode(Mid, Count, Second);
+        } catch (...) {
+          SecondFailure = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+    }
+    if (Other.joinable()) {
+      try {
+        Encode(0, Mid, Out);
+      } catch (...) {
+        Other.join();
+        throw;
+      }
+      Other.join();
+      if (SecondFailure) std::rethrow_exception(SecondFailure);
+      Join(Out, Second);
+      return;
+    }
+  }
+  Encode(0, Count, Out);
+}
+
 void EncodeCompressed(const TMtkFont& Font, TByteArray& Out) {
   const int Count = Font.Count();
   const int H = Font.Height;
@@ -84,34 +166,50 @@ void EncodeCompressed(const TMtkFont& Font, TByteArray& Out) {
   const TByteArray Head = Header.Bytes(Table);
   Out.insert(Out.end(), Head.begin(), Head.end());
 
+  // Offsets[G] first counts from the start of its half's bytes.
   std::vector<uint32_t> Offsets(static_cast<size_t>(Count) + 1);
-  TByteArray Data;
-  TBitWriter Bits(Data);
-  std::vector<uint8_t> Seq(256 * static_cast<size_t>(H));
-  for (int G = 0; G < Count; ++G) {
-    Offsets[static_cast<size_t>(G)] = static_cast<uint32_t>(Data.size());
-    const TBitmap& Glyph = *Font.GetGlyph(G);
-    const int W = Glyph.Width();
-    const int L = (W + 3) & ~3;
-    const uint8_t Pad = Font.GetPadValue(G);
-    // The padded pixel sequence; runs go on across row ends.
-    const size_t Total = static_cast<size_t>(L) * static_cast<size_t>(H);
-    if (W == L) {
-      if (Total) std::memcpy(Seq.data(), Glyph.Pixels().data(), Total);
-    } else {
-      for (int R = 0; R < H; ++R) {
-        uint8_t* Row = Seq.data() + static_cast<size_t>(R) * static_cast<size_t>(L);
-        if (W > 0) std::memcpy(Row, Glyph.ScanLine(R), static_cast<size_t>(W));
-        std::memset(Row + W, Pad, static_cast<size_t>(L - W));
+  const auto Encode = [&](int First, int Last, TByteArray& Data) {
+    TBitWriter Bits(Data);
+    std::vector<uint8_t> Seq(256 * static_cast<size_t>(H));
+    for (int G = First; G < Last; ++G) {
+      Offsets[static_cast<size_t>(G)] = static_cast<uint32_t>(Bits.Length());
+      const TBitmap& Glyph = *Font.GetGlyph(G);
+      const int W = Glyph.Width();
+      const int L = (W + 3) & ~3;
+      const uint8_t Pad = Font.GetPadValue(G);
+      // The padded pixel sequence; runs go on across row ends.
+      const size_t Total = static_cast<size_t>(L) * static_cast<size_t>(H);
+      if (W == L) {
+        if (Total) std::memcpy(Seq.data(), Glyph.Pixels().data(), Total);
+      } else {
+        for (int R = 0; R < H; ++R) {
+          uint8_t* Row = Seq.data() + static_cast<size_t>(R) * static_cast<size_t>(L);
+          if (W > 0) CopyRow(Row, Glyph.ScanLine(R), static_cast<size_t>(W));
+          // One to three pad pixels.
+          Row[W] = Pad;
+          if (L - W > 1) Row[W + 1] = Pad;
+          if (L - W > 2) Row[W + 2] = Pad;
+        }
       }
+      for (size_t I = 0; I < Total;) {
+        const size_t N = RunLength(Seq.data() + I, std::min<size_t>(255, Total - I));
+        EmitRun(Bits, static_cast<uint32_t>(N), Seq[I]);
+        I += N;
+      }
+      Bits.Align();  // every glyph begins on a byte
     }
-    for (size_t I = 0; I < Total;) {
-      const size_t N = RunLength(Seq.data() + I, std::min<size_t>(255, Total - I));
-      EmitRun(Bits, static_cast<uint32_t>(N), Seq[I]);
-      I += N;
-    }
-    Bits.Flush();  // every glyph begins on a byte
-  }
+    Bits.Flush();
+  };
+  TByteArray Data;
+  size_t Pixels = 0;
+  for (int G = 0; G < Count; ++G)
+    Pixels += static_cast<size_t>((Font.GetGlyph(G)->Width() + 3) & ~3) * static_cast<size_t>(H);
+  const int Mid = Count / 2;
+  EncodeHalves(Count, Mid, Pixels >= ParallelPixels, Data, Encode, [&](TByteArray& First, const TByteArray& Second) {
+    // The second half's offsets count on from the first half's bytes.
+    for (int G = Mid; G < Count; ++G) Offsets[static_cast<size_t>(G)] += static_cast<uint32_t>(First.size());
+    First.insert(First.end(), Second.begin(), Second.end());
+  });
   Offsets[static_cast<size_t>(Count)] = static_cast<uint32_t>(Data.size());
 
   const size_t TableAt = Out.size();
@@ -135,26 +233,33 @@ void EncodeUncompressed(const TMtkFont& Font, TByteArray& Out) {
 
   const int Count = Font.Count();
   const size_t Pixels = static_cast<size_t>(Header.CharWidth) * Header.CharHeight;
-  Out.reserve(Out.size() + (static_cast<size_t>(Count) * Pixels + 7) / 8);
-  TBitWriter Bits(Out);
-  for (int G = 0; G < Count; ++G) {
-    // Every glyph has the width of glyph 0 and Height rows (CheckWritable), so its
-    // pixels are exactly the bits to write.
-    const uint8_t* P = Font.GetGlyph(G)->Pixels().data();
-    size_t I = 0;
-    for (; I + 8 <= Pixels; I += 8) {
-      uint64_t V;
-      std::memcpy(&V, P + I, 8);
-      // High bit of each byte set when the byte is not 0, then gathered into one byte,
-      // the first pixel (lowest address) as the most significant bit.
-      const uint64_t NonZero = (((V & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | V) & 0x8080808080808080ull;
-      uint32_t B = 0;
-      for (int K = 0; K < 8; ++K) B |= static_cast<uint32_t>((NonZero >> (8 * K + 7)) & 1) << (7 - K);
-      Bits.Put(B, 8);
+  const auto Encode = [&](int First, int Last, TByteArray& Data) {
+    TBitWriter Bits(Data);
+    Bits.Reserve((static_cast<size_t>(Last - First) * Pixels + 7) / 8 + 8);
+    for (int G = First; G < Last; ++G) {
+      // Every glyph has the width of glyph 0 and Height rows (CheckWritable), so its
+      // pixels are exactly the bits to write.
+      const uint8_t* P = Font.GetGlyph(G)->Pixels().data();
+      size_t I = 0;
+      for (; I + 8 <= Pixels; I += 8) {
+        uint64_t V;
+        std::memcpy(&V, P + I, 8);
+        // High bit of each byte set when the byte is not 0, then gathered into one byte,
+        // the first pixel (lowest address) as the most significant bit.
+        const uint64_t NonZero =
+            (((V & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | V) & 0x8080808080808080ull;
+        // The multiply moves the flag of byte K to bit 63 - K; no two products overlap.
+        Bits.Put(static_cast<uint32_t>(((NonZero >> 7) * 0x8040201008040201ull) >> 56), 8);
+      }
+      for (; I < Pixels; ++I) Bits.Put(P[I] != 0, 1);
     }
-    for (; I < Pixels; ++I) Bits.Put(P[I] != 0, 1);
-  }
-  Bits.Flush();
+    Bits.Flush();
+  };
+  // The bits run on from glyph to glyph: the halves meet where a multiple of 8 glyphs
+  // ends, on a byte boundary whatever the glyph size.
+  const int Mid = (Count / 2) & ~7;
+  EncodeHalves(Count, Mid, static_cast<size_t>(Count) * Pixels >= ParallelPixels, Out, Encode,
+               [](TByteArray& First, const TByteArray& Second) { First.insert(First.end(), Second.begin(), Second.end()); });
 }
 
 std::string GlyphText(int Index) { return "glyph " + std::to_string(Index); }
@@ -247,6 +352,12 @@ TByteArray EncodeFile(const TMtkFont& Font, const std::string& CreatorText, cons
 }
 
 }  // namespace
+
+TByteArray TMtkFont::SaveToBytes(const std::string& CreatorText, const TByteArray& OptionsBlock) const {
+  CheckWritable();
+  if (Count() == 0) return {};
+  return EncodeFile(*this, CreatorText, OptionsBlock, 0);
+}
 
 void TMtkFont::SaveToStream(std::ostream& Stream, const std::string& CreatorText,
                             const TByteArray& OptionsBlock) const {

@@ -24,20 +24,28 @@ TBitmap::TBitmap(int Width, int Height, TPaletteRef Palette, uint8_t Fill)
 void TBitmap::SetSize(int Width, int Height, uint8_t Fill) {
   CheckSize(Width, Height);
   if (Width == FWidth && Height == FHeight) return;
-  if (Width == FWidth) {
-    // Same stride: rows stay where they are.
-    FPixels.resize(static_cast<size_t>(Width) * static_cast<size_t>(Height), Fill);
-    FHeight = Height;
-    return;
+  // The rows move inside the storage already there: a bitmap that changes its size for
+  // every glyph (the generation run's work bitmap) allocates nothing once it has grown.
+  const size_t NewW = static_cast<size_t>(Width);
+  const size_t OldW = static_cast<size_t>(FWidth);
+  const size_t KeepH = static_cast<size_t>(std::min(Height, FHeight));
+  const size_t NewSize = NewW * static_cast<size_t>(Height);
+  if (NewW <= OldW) {
+    // Narrower (or as wide): each row moves to a lower address, first row first.
+    if (NewW > 0 && NewW < OldW)
+      for (size_t Row = 1; Row < KeepH; ++Row) std::memmove(FPixels.data() + Row * NewW, FPixels.data() + Row * OldW, NewW);
+    FPixels.resize(NewSize);
+  } else {
+    // Wider: each row moves to a higher address, last row first, its new columns filled.
+    FPixels.resize(std::max(NewSize, FPixels.size()));
+    for (size_t Row = KeepH; Row-- > 0;) {
+      if (OldW > 0) std::memmove(FPixels.data() + Row * NewW, FPixels.data() + Row * OldW, OldW);
+      std::memset(FPixels.data() + Row * NewW + OldW, Fill, NewW - OldW);
+    }
+    FPixels.resize(NewSize);
   }
-  std::vector<uint8_t> NewPixels(static_cast<size_t>(Width) * static_cast<size_t>(Height), Fill);
-  const int KeepW = std::min(Width, FWidth);
-  const int KeepH = std::min(Height, FHeight);
-  for (int Row = 0; Row < KeepH; ++Row)
-    if (KeepW > 0)
-      std::memcpy(NewPixels.data() + static_cast<size_t>(Row) * static_cast<size_t>(Width), ScanLine(Row),
-                  static_cast<size_t>(KeepW));
-  FPixels = std::move(NewPixels);
+  // The rows below the kept ones are new.
+  std::fill(FPixels.begin() + static_cast<std::ptrdiff_t>(KeepH * NewW), FPixels.end(), Fill);
   FWidth = Width;
   FHeight = Height;
 }

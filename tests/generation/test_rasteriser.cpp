@@ -256,6 +256,18 @@ TEST(FontSystem, FontconfigIsLoadedOncePerProcess) {
   EXPECT_EQ(FontconfigLoads(), 1);
 }
 
+// The warm-up loads the configuration on its own thread; a lookup at the same time waits
+// for that load instead of making a second one, and a later warm-up loads nothing.
+TEST(FontSystem, WarmUpLoadsTheConfigurationOnce) {
+  {
+    const TFaceLookupsWarmUp WarmUp;
+    EXPECT_EQ(ResolveFace("dejavu sans"), "DejaVu Sans");
+  }
+  { const TFaceLookupsWarmUp Again; }
+  EXPECT_TRUE(IsInstalledFace("DejaVu Sans"));
+  EXPECT_EQ(FontconfigLoads(), 1);
+}
+
 TEST(FontGeneratorReal, WholeRunStatisticsAndDeterminism) {
   TConversionTable Table;
   for (int I = 0; I < 65536; ++I) Table.CharToUnicode[static_cast<size_t>(I)] = static_cast<uint16_t>(I);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "mtkfont.h"
 
 using namespace gsw;
@@ -71,6 +74,29 @@ TEST(Bitmap, ResizeKeepsTopLeftAndFillsNewPixels) {
   EXPECT_EQ(B.Height(), 3);
   B.SetSize(2, 3, 4);
   EXPECT_EQ(B.Pixel(1, 2), 4);
+}
+
+// A chain of resizes on one bitmap, which moves its rows inside the storage it has, against
+// a new bitmap built pixel by pixel each time: every kept pixel and every new one.
+TEST(Bitmap, ResizeChainMatchesAFreshBitmap) {
+  const int Sizes[][2] = {{7, 5}, {3, 5}, {3, 9}, {11, 4}, {11, 4}, {2, 2}, {0, 6}, {5, 6}, {5, 0},
+                          {6, 3}, {20, 20}, {1, 20}, {13, 1}, {4, 7}};
+  TBitmap B(4, 3);
+  for (int I = 0; I < 12; ++I) B.Pixels()[static_cast<size_t>(I)] = static_cast<uint8_t>(10 + I);
+  uint8_t Fill = 100;
+  for (const auto& S : Sizes) {
+    SCOPED_TRACE(std::to_string(B.Width()) + "x" + std::to_string(B.Height()) + " to " + std::to_string(S[0]) +
+                 "x" + std::to_string(S[1]));
+    TBitmap Expected(S[0], S[1], nullptr, Fill);
+    for (int Y = 0; Y < std::min(S[1], B.Height()); ++Y)
+      for (int X = 0; X < std::min(S[0], B.Width()); ++X) Expected.SetPixel(X, Y, B.Pixel(X, Y));
+    B.SetSize(S[0], S[1], Fill);
+    EXPECT_TRUE(B.SamePixels(Expected));
+    ASSERT_EQ(B.Pixels().size(), static_cast<size_t>(S[0]) * static_cast<size_t>(S[1]));
+    // New values, so that each step shows whether they moved.
+    for (size_t P = 0; P < B.Pixels().size(); ++P) B.Pixels()[P] = static_cast<uint8_t>(P * 7 + Fill);
+    ++Fill;
+  }
 }
 
 TEST(Bitmap, DrawClipsAtEveryEdge) {

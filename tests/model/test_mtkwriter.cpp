@@ -158,6 +158,28 @@ TEST(MtkWriter, UncompressedByteExact) {
   EXPECT_EQ(Slice(Save(Five), 11, 3), (TBytes{0xF8, 0x20, 0xF0}));
 }
 
+// Every pattern of eight pixels packs into its byte, first pixel in the high bit, whatever
+// the set pixels hold; a height of 255 rows of 8 leaves the stream byte-aligned.
+TEST(MtkWriter, UncompressedEveryBytePattern) {
+  TMtkFont Font;
+  Font2(Font, 255);
+  for (int Half = 0; Half < 2; ++Half) {
+    TBitmap G(8, 255);
+    for (int R = 0; R < 255; ++R) {
+      const int Pattern = Half == 0 ? R : 255 - R;
+      for (int C = 0; C < 8; ++C)
+        if (Pattern & (0x80 >> C)) G.SetPixel(C, R, static_cast<uint8_t>(1 + (R + C) % 255));
+    }
+    Font.AddGlyph(G, 0);
+  }
+  const TBytes File = Save(Font);
+  ASSERT_GE(File.size(), 11u + 510u);
+  for (int R = 0; R < 255; ++R) {
+    EXPECT_EQ(File[11 + static_cast<size_t>(R)], R) << "row " << R;
+    EXPECT_EQ(File[11 + 255 + static_cast<size_t>(R)], 255 - R) << "row " << R;
+  }
+}
+
 TEST(MtkWriter, TrailerAndPadding) {
   TMtkFont Font;
   Font4(Font, 2);
@@ -262,6 +284,7 @@ TEST(MtkWriter, RoundTrip) {
         const TMtkFont& Font = *Owned;
         const TBytes File = Save(Font, CreatorTag);
         EXPECT_EQ(File.size() % 4, 0u);
+        EXPECT_EQ(Font.SaveToBytes(CreatorTag, {1, 2, 3}), Save(Font, CreatorTag, {1, 2, 3}));
         TMtkFont Back;
         std::string Message;
         try {
@@ -283,6 +306,39 @@ TEST(MtkWriter, RoundTrip) {
         }
       }
     }
+  }
+}
+
+// Fonts large enough to be encoded in two halves at once read back glyph for glyph, with
+// glyph sizes whose bits do not end on a byte and a glyph count that is not even.
+TEST(MtkWriter, LargeFontsRoundTrip) {
+  struct TCase {
+    int Bpp, Width, Height, Count;
+  } Cases[] = {{1, 5, 7, 8001}, {1, 3, 3, 40000}, {1, 16, 16, 1030}, {2, 0, 9, 10}, {2, 7, 13, 4001}, {2, 12, 19, 5370}};
+  uint32_t Seed = 99;
+  auto Next = [&] { return Seed = Seed * 1103515245u + 12345u, (Seed >> 16) & 0x7FFF; };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE("bpp " + std::to_string(Case.Bpp) + ", " + std::to_string(Case.Count) + " glyphs of " +
+                 std::to_string(Case.Width) + "x" + std::to_string(Case.Height));
+    TMtkFont Font;
+    if (Case.Bpp == 2)
+      Font4(Font, Case.Height);
+    else
+      Font2(Font, Case.Height);
+    for (int G = 0; G < Case.Count; ++G) {
+      // In the 4-colour font the widths vary, so that the halves differ in length.
+      const int W = Case.Bpp == 2 ? (Case.Width + G) % 16 : Case.Width;
+      TBitmap Glyph(W, Case.Height);
+      for (auto& P : Glyph.Pixels()) P = static_cast<uint8_t>(Next() % (Case.Bpp == 2 ? 4 : 2));
+      Font.AddGlyph(Glyph, static_cast<uint8_t>(Case.Bpp == 2 ? G % 4 : 0));
+    }
+    const TBytes File = Save(Font, CreatorTag);
+    EXPECT_EQ(Font.SaveToBytes(CreatorTag, {}), File);
+    TMtkFont Back;
+    Back.LoadFromBuffer(File.data(), File.size());
+    ASSERT_EQ(Back.Count(), Font.Count());
+    for (int G = 0; G < Font.Count(); ++G)
+      ASSERT_TRUE(Back.GetGlyph(G)->SamePixels(*Font.GetGlyph(G))) << "glyph " << G;
   }
 }
 
@@ -365,6 +421,7 @@ TEST(MtkWriter, EmptyFontAndAtomicSave) {
   const std::string Written = ReadFile(Existing);
   EXPECT_EQ(Written.size(), 44u);
   EXPECT_EQ(Written.substr(21, 22), CreatorTag);
+  EXPECT_EQ(TBytes(Written.begin(), Written.end()), Save(Good, CreatorTag));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), std::filesystem::directory_iterator()), 1);
 
   EXPECT_THROW(MediatekForm().WriteFile(Good, Dir.File("no/such/folder/x.mtf"), {CreatorTag, {}}), EGswError);
