@@ -121,6 +121,18 @@ QByteArray WithOtherFoundry(QByteArray Font) {
   return Font;
 }
 
+// Shows in Window a 4-colour font of blank glyphs Height rows high, one per width.
+void ShowBlankFont(TfrmMain& Window, int Height, const std::vector<int>& Widths) {
+  TMtkFont& Font = Window.CurrentFont();
+  Font.Clear();
+  Font.Compression = 1;
+  Font.BitsPerPixel = 2;
+  Font.VariableWidth = true;
+  Font.Height = Height;
+  for (const int Width : Widths) Font.AddGlyph(NewGlyphBitmap(Width, Height, TFontType::Color4), 1);
+  Window.FontReplaced();
+}
+
 }  // namespace
 
 class TestQtDialogs : public QObject {
@@ -510,14 +522,7 @@ class TestQtDialogs : public QObject {
     // information, naming the folder as it is.
     auto W = RealWindow();
     QVERIFY(W);
-    TMtkFont& Font = W->CurrentFont();
-    Font.Clear();
-    Font.Compression = 1;
-    Font.BitsPerPixel = 2;
-    Font.VariableWidth = true;
-    Font.Height = 8;
-    for (const int Width : {3, 0, 4}) Font.AddGlyph(NewGlyphBitmap(Width, 8, TFontType::Color4), 1);
-    W->FontReplaced();
+    ShowBlankFont(*W, 8, {3, 0, 4});
     Tabs(*W)->setCurrentWidget(ToolsTab(*W));
     auto* Page = W->findChild<TFontToolsPage*>();
     QString Summary;
@@ -711,14 +716,7 @@ class TestQtDialogs : public QObject {
     auto W = std::make_unique<TfrmMain>();
     W->show();
     QVERIFY(QTest::qWaitForWindowExposed(W.get()));
-    TMtkFont& Font = W->CurrentFont();
-    Font.Clear();
-    Font.Compression = 1;
-    Font.BitsPerPixel = 2;
-    Font.VariableWidth = true;
-    Font.Height = 4;
-    for (int I = 0; I < 3; ++I) Font.AddGlyph(NewGlyphBitmap(3, 4, TFontType::Color4), 1);
-    W->FontReplaced();
+    ShowBlankFont(*W, 4, std::vector<int>(3, 3));
     QVERIFY(W->Edits().Pencil(0, 0, 0, 2));
     QVERIFY(W->Edits().Pencil(2, 1, 1, 2));
     struct TCase {
@@ -745,14 +743,7 @@ class TestQtDialogs : public QObject {
     auto W = std::make_unique<TfrmMain>();
     W->show();
     QVERIFY(QTest::qWaitForWindowExposed(W.get()));
-    TMtkFont& Font = W->CurrentFont();
-    Font.Clear();
-    Font.Compression = 1;
-    Font.BitsPerPixel = 2;
-    Font.VariableWidth = true;
-    Font.Height = 4;
-    for (int I = 0; I < 40; ++I) Font.AddGlyph(NewGlyphBitmap(3, 4, TFontType::Color4), 1);
-    W->FontReplaced();
+    ShowBlankFont(*W, 4, std::vector<int>(40, 3));
     TAnswer<QInputDialog> Answer([](QInputDialog* Box) {
       Box->setTextValue(QStringLiteral("0x21"));
       Box->accept();
