@@ -1,8 +1,6 @@
 // The fallback list dialog against a stand-in for the other dialogs: adding faces and
 // font files, the order, removing, and what a refused file leaves.
 
-#include <fontconfig/fontconfig.h>
-
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,9 +10,11 @@
 #include "dialogs.h"
 #include "fallbackdialog.h"
 #include "filenames.h"
+#include "installedfont.h"
 
 using namespace gsw;
 using namespace gsw::ui;
+using gsw::ui::test::InstalledFontFile;
 
 namespace {
 
@@ -35,21 +35,6 @@ class TStandIn : public IDialogs {
   void ShowInformation(const QString& Text) override { Messages << Text; }
 };
 
-// The installed file of Family, as fontconfig finds it.
-QString FontFileOf(const char* Family) {
-  FcPattern* Pattern = FcNameParse(reinterpret_cast<const FcChar8*>(Family));
-  FcConfigSubstitute(nullptr, Pattern, FcMatchPattern);
-  FcDefaultSubstitute(Pattern);
-  FcResult Result = FcResultNoMatch;
-  FcPattern* Match = FcFontMatch(nullptr, Pattern, &Result);
-  QString File;
-  FcChar8* Name = nullptr;
-  if (Match && FcPatternGetString(Match, FC_FILE, 0, &Name) == FcResultMatch)
-    File = QString::fromUtf8(reinterpret_cast<const char*>(Name));
-  if (Match) FcPatternDestroy(Match);
-  FcPatternDestroy(Pattern);
-  return File;
-}
 
 const QStringList Faces = {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"),
                            QStringLiteral("WenQuanYi Micro Hei")};
@@ -129,7 +114,7 @@ class TestFallbackDialog : public QObject {
     QTest::newRow("cancelled") << QString() << false << false;
     QTest::newRow("not a font") << QStringLiteral("TEXT") << false << true;
     QTest::newRow("missing") << QStringLiteral("MISSING") << false << true;
-    QTest::newRow("a font") << FontFileOf("WenQuanYi Micro Hei") << true << false;
+    QTest::newRow("a font") << InstalledFontFile("WenQuanYi Micro Hei") << true << false;
   }
   void AddAFontFile() {
     QFETCH(QString, Answer);

@@ -1,8 +1,6 @@
 // Qt's own dialogs as the program shows them, driven offscreen: what each file dialog
 // proposes, what the font dialog shows and hands back, the message boxes.
 
-#include <fontconfig/fontconfig.h>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -34,6 +32,7 @@
 #include "filenamememory.h"
 #include "fontgenerator.h"
 #include "fonttoolspage.h"
+#include "installedfont.h"
 #include "mainwindow.h"
 #include "windowparts.h"
 #include "qtdialogs.h"
@@ -91,20 +90,7 @@ void WriteAll(const QString& Path, const QByteArray& Data) {
 }
 
 // The installed DejaVu Sans file, as fontconfig finds it.
-QString DejaVuSansFile() {
-  FcPattern* Pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Book"));
-  FcConfigSubstitute(nullptr, Pattern, FcMatchPattern);
-  FcDefaultSubstitute(Pattern);
-  FcResult Result = FcResultNoMatch;
-  FcPattern* Match = FcFontMatch(nullptr, Pattern, &Result);
-  QString File;
-  FcChar8* Name = nullptr;
-  if (Match && FcPatternGetString(Match, FC_FILE, 0, &Name) == FcResultMatch)
-    File = QString::fromUtf8(reinterpret_cast<const char*>(Name));
-  if (Match) FcPatternDestroy(Match);
-  FcPatternDestroy(Pattern);
-  return File;
-}
+QString DejaVuSansFile() { return InstalledFontFile("DejaVu Sans:style=Book"); }
 
 // The same face under another foundry: the vendor of its OS/2 table changed. With both
 // installed, Qt lists the family twice, qualified: "DejaVu Sans [PfEd]", "... [Gswt]".
