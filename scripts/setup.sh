@@ -8,7 +8,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev
   libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev
+  libpng-dev zlib1g-dev libexpat1-dev libbrotli-dev
   fonts-dejavu-core fonts-wqy-microhei
   xfonts-utils xfonts-terminus pcf2bdf
   python3
