@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cliutil.h"
+#include "heapwarm.h"
 #include "commands.h"
 #include "fileforms.h"
 #include "gswconfig.h"
@@ -83,6 +84,8 @@ int UsageError(CLI::App& App, const gsw::cli::EUsageError& E) {
 
 int main(int argc, char** argv) {
   using namespace gsw::cli;
+  // One task and out: what is freed is soon needed again.
+  gsw::KeepFreedMemory();
   // The verbs that look up installed faces: fontconfig's configuration loads on another
   // core while the arguments and the table are read.
   std::optional<gsw::TFaceLookupsWarmUp> WarmUp;

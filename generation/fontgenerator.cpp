@@ -14,6 +14,7 @@
 
 #include "creationrules.h"
 #include "gswerror.h"
+#include "heapwarm.h"
 #include "rasteriser.h"
 #include "shaping.h"
 
@@ -52,6 +53,16 @@ void ShapeCode(TRenderContext& C, const TFontGenerator& Generator, const TConver
 // storage for the next glyph: handing it over would cost a new allocation and a few
 // regrowths per glyph, and a heap fragmented by them.
 TBitmap GlyphOfWork(const TRenderContext& C) { return C.WorkBitmap; }
+
+// About what the thread that shapes a glyph allocates for it: the font's copy, FreeType's
+// rows in the render cache, and the blocks' overhead.
+size_t GlyphBytes(const TRenderContext& C, bool Kept) {
+  const size_t Pixels = C.WorkBitmap.Pixels().size();
+  return (Kept ? Pixels : 0) + Pixels / 8 + 64;
+}
+
+// What the thread that takes a glyph into the font allocates for it.
+constexpr size_t FontEntryBytes = 96;
 
 }  // namespace
 
@@ -208,8 +219,10 @@ void TFontGenerator::CountGlyph(int CharCode, uint16_t GlyphWidth, uint16_t Glyp
 
 void TFontGenerator::MainPassSerial(TRun& Run) {
   TRenderContext& C = Run.Context;
+  THeapWarmer Warmer;
   for (int CharCode = 0; CharCode <= Run.Last; ++CharCode) {
     ShapeCode(C, *this, Run.Table, CharCode);
+    Warmer.Use(GlyphBytes(C, Run.Font != nullptr) + (Run.Font ? FontEntryBytes : 0));
     CountGlyph(CharCode, C.GlyphWidth, C.GlyphHeight, C.CharSupported);
     if (Run.Font) Run.Font->AddGlyph(std::make_unique<TBitmap>(GlyphOfWork(C)), 1);
     if (Run.Progress) Run.Progress(CharCode, Run.Last);
@@ -253,6 +266,7 @@ void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
     } catch (...) {
       C.reset();
     }
+    THeapWarmer Warmer;
     for (;;) {
       const int Chunk = NextChunk.fetch_add(1);
       if (Chunk >= Chunks) break;
@@ -261,6 +275,7 @@ void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
         try {
           if (!C) throw std::bad_alloc();
           ShapeCode(*C, *this, Run.Table, Code);
+          Warmer.Use(GlyphBytes(*C, Run.Font != nullptr));
           Widths[static_cast<size_t>(Code)] = C->GlyphWidth;
           Heights[static_cast<size_t>(Code)] = C->GlyphHeight;
           Supported[static_cast<size_t>(Code)] = C->CharSupported;
@@ -294,6 +309,7 @@ void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
   if (Threads.empty()) Work(*FRasteriser);
 
   try {
+    THeapWarmer Warmer;
     int Code = 0;
     for (int Chunk = 0; Chunk < Chunks; ++Chunk) {
       int StopAt;
@@ -306,6 +322,7 @@ void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
       for (; Code < End; ++Code) {
         const auto I = static_cast<size_t>(Code);
         CountGlyph(Code, Widths[I], Heights[I], Supported[I] != 0);
+        if (Run.Font) Warmer.Use(FontEntryBytes);
         if (Run.Font) Run.Font->AddGlyph(std::make_unique<TBitmap>(std::move(Glyphs[I])), 1);
         if (Run.Progress) Run.Progress(Code, Run.Last);
       }
