@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <new>
@@ -283,6 +284,36 @@ int Failure(const EGswError& Error) {
   std::cout.flush();
   std::cerr << "glyphsmithwerk-cli: " << FailureText(Error) << "\n";
   return 1;
+}
+
+// The address sanitizer's leak check runs when main returns.
+#if defined(__SANITIZE_ADDRESS__)
+#define GSW_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GSW_LEAK_CHECKED 1
+#endif
+#endif
+
+namespace {
+
+std::vector<std::shared_ptr<void>>& KeptObjects() {
+  static std::vector<std::shared_ptr<void>> Objects;
+  return Objects;
+}
+
+}  // namespace
+
+void KeepToTheEnd(std::shared_ptr<void> Object) { KeptObjects().push_back(std::move(Object)); }
+
+int EndProcess(int Code) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+#ifndef GSW_LEAK_CHECKED
+  std::_Exit(Code);
+#endif
+  return Code;
 }
 
 }  // namespace gsw::cli

@@ -3,6 +3,7 @@
 // output, text safe for a terminal, and the two kinds of failure output.
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
@@ -105,5 +106,21 @@ std::string FailureText(const EGswError& Error);
 // Prints "glyphsmithwerk-cli: " and FailureText(Error) to stderr, after what stdout
 // holds; returns 1.
 int Failure(const EGswError& Error);
+
+// Objects that live until the process ends. The CLI ends without freeing them: the system
+// takes the whole memory back at once, where freeing a large font and the renders behind
+// it a block at a time took milliseconds of a short run (see EndProcess).
+void KeepToTheEnd(std::shared_ptr<void> Object);
+template <class T>
+T& KeptToTheEnd(std::unique_ptr<T> Object) {
+  T& Kept = *Object;
+  KeepToTheEnd(std::shared_ptr<void>(std::move(Object)));
+  return Kept;
+}
+
+// Ends the process with Code once standard output and error are flushed, without running
+// destructors; builds with the address sanitizer return Code instead, for main to return
+// and the leak check to see everything freed.
+int EndProcess(int Code);
 
 }  // namespace gsw::cli

@@ -207,7 +207,8 @@ int RunGenerate(const TGenerateCommand& Cmd, TMemoryTask& Task) {
   ApplyGenerationFlags(Cmd.Generation, Options);
 
   Task = {ShownName(Cmd.Out, false), "generate the font"};
-  TFontGenerator Generator;
+  // The generator with its renders, and the font, are left to the end of the process.
+  TFontGenerator& Generator = KeptToTheEnd(std::make_unique<TFontGenerator>());
   Generator.SetJobs(Cmd.Jobs);
   // The face named in the options is the face that really draws, by the name that an
   // import finds again in the face list.
@@ -232,7 +233,7 @@ int RunGenerate(const TGenerateCommand& Cmd, TMemoryTask& Task) {
   }
   Options.Font.FaceName = Face;
 
-  TMtkFont Font;
+  TMtkFont& Font = KeptToTheEnd(std::make_unique<TMtkFont>());
   TProgressBar Bar(Table.LastCharIndex);
   auto Progress = [&Bar](int Position, int Max) { Bar.Update(Position, Max); };
 

@@ -142,18 +142,21 @@ int main(int argc, char** argv) {
     return UsageError(App, EUsageError(VerbOf(App), E.what()));
   }
   if (!Run) return 2;
-  try {
-    return Run();
-  } catch (const EUsageError& E) {
-    return UsageError(App, E);
-  } catch (const gsw::EGswError& E) {
-    return Failure(E);
-  } catch (const std::bad_alloc&) {
-    // Each verb names its file; this is the last resort.
-    std::cerr << "glyphsmithwerk-cli: not enough memory\n";
-    return 1;
-  } catch (const std::exception& E) {
-    std::cerr << "glyphsmithwerk-cli: " << TerminalText(E.what()) << "\n";
-    return 1;
-  }
+  const auto RunVerb = [&]() -> int {
+    try {
+      return Run();
+    } catch (const EUsageError& E) {
+      return UsageError(App, E);
+    } catch (const gsw::EGswError& E) {
+      return Failure(E);
+    } catch (const std::bad_alloc&) {
+      // Each verb names its file; this is the last resort.
+      std::cerr << "glyphsmithwerk-cli: not enough memory\n";
+      return 1;
+    } catch (const std::exception& E) {
+      std::cerr << "glyphsmithwerk-cli: " << TerminalText(E.what()) << "\n";
+      return 1;
+    }
+  };
+  return EndProcess(RunVerb());
 }
