@@ -230,11 +230,12 @@ void TFontGenerator::MainPassSerial(TRun& Run) {
 }
 
 // Workers take chunks of codes in ascending order and shape them into slots; the calling
-// thread takes the slots into the font in code order, as a single thread would, keeps the
-// statistics and reports the progress. Each worker has its own rasteriser and context:
-// the cuts lowered by the digit pass stay as they are, every cell being as high as the
-// digits'. A failure stops the codes above it; the glyphs below the lowest failing code
-// are kept and its error is thrown.
+// thread is one of them, and between its chunks it takes the finished ones into the font
+// in code order, as a single thread would, keeps the statistics and reports the progress
+// (a thread that only waited would wake for each chunk and take a core from the others).
+// Each worker has its own rasteriser and context: the cuts lowered by the digit pass stay
+// as they are, every cell being as high as the digits'. A failure stops the codes above
+// it; the glyphs below the lowest failing code are kept and its error is thrown.
 void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
   const int Count = Run.Last + 1;
   const int Chunks = (Count + ChunkCodes - 1) / ChunkCodes;
@@ -258,7 +259,40 @@ void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
     }
     StopAbove.store(FailedAt);
   };
-  const auto Work = [&](IRasteriser& Rasteriser) {
+
+  // The calling thread's part: the chunks up to the first that is not done (or, with
+  // Wait, all of them), taken into the font.
+  int Taken = 0;  // chunks
+  int Code = 0;
+  bool Ended = false;
+  THeapWarmer TakerWarmer;
+  const auto Take = [&](bool Wait) {
+    while (!Ended && Taken < Chunks) {
+      int StopAt;
+      {
+        std::unique_lock<std::mutex> Guard(Lock);
+        if (Wait)
+          ChunkReady.wait(Guard, [&] { return ChunkDone[static_cast<size_t>(Taken)] != 0; });
+        else if (!ChunkDone[static_cast<size_t>(Taken)])
+          return;
+        StopAt = FailedAt;
+      }
+      const int End = std::min({Count, (Taken + 1) * ChunkCodes, StopAt});
+      for (; Code < End; ++Code) {
+        const auto I = static_cast<size_t>(Code);
+        CountGlyph(Code, Widths[I], Heights[I], Supported[I] != 0);
+        if (Run.Font) {
+          TakerWarmer.Use(FontEntryBytes);
+          Run.Font->AddGlyph(std::make_unique<TBitmap>(std::move(Glyphs[I])), 1);
+        }
+        if (Run.Progress) Run.Progress(Code, Run.Last);
+      }
+      ++Taken;
+      Ended = End == StopAt;
+    }
+  };
+
+  const auto Work = [&](IRasteriser& Rasteriser, bool Taker) {
     std::optional<TRenderContext> C;
     try {
       C.emplace(Run.Context);
@@ -271,17 +305,17 @@ void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
       const int Chunk = NextChunk.fetch_add(1);
       if (Chunk >= Chunks) break;
       const int End = std::min(Count, (Chunk + 1) * ChunkCodes);
-      for (int Code = Chunk * ChunkCodes; Code < End && Code <= StopAbove.load(); ++Code) {
+      for (int At = Chunk * ChunkCodes; At < End && At <= StopAbove.load(); ++At) {
         try {
           if (!C) throw std::bad_alloc();
-          ShapeCode(*C, *this, Run.Table, Code);
+          ShapeCode(*C, *this, Run.Table, At);
           Warmer.Use(GlyphBytes(*C, Run.Font != nullptr));
-          Widths[static_cast<size_t>(Code)] = C->GlyphWidth;
-          Heights[static_cast<size_t>(Code)] = C->GlyphHeight;
-          Supported[static_cast<size_t>(Code)] = C->CharSupported;
-          if (Run.Font) Glyphs[static_cast<size_t>(Code)] = GlyphOfWork(*C);
+          Widths[static_cast<size_t>(At)] = C->GlyphWidth;
+          Heights[static_cast<size_t>(At)] = C->GlyphHeight;
+          Supported[static_cast<size_t>(At)] = C->CharSupported;
+          if (Run.Font) Glyphs[static_cast<size_t>(At)] = GlyphOfWork(*C);
         } catch (...) {
-          Fail(Code);
+          Fail(At);
           break;
         }
       }
@@ -289,7 +323,10 @@ void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
         const std::lock_guard<std::mutex> Guard(Lock);
         ChunkDone[static_cast<size_t>(Chunk)] = 1;
       }
-      ChunkReady.notify_all();
+      if (Taker)
+        Take(false);
+      else
+        ChunkReady.notify_one();
     }
   };
 
@@ -299,35 +336,15 @@ void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
     Threads.clear();
   };
   try {
-    for (int I = 0; I < Workers; ++I) {
-      IRasteriser& R = I == 0 ? *FRasteriser : *FWorkers[static_cast<size_t>(I - 1)];
-      Threads.emplace_back(Work, std::ref(R));
-    }
+    for (int I = 1; I < Workers; ++I)
+      Threads.emplace_back(Work, std::ref(*FWorkers[static_cast<size_t>(I - 1)]), false);
   } catch (const std::system_error&) {
     // Fewer threads than asked: those that started do the work.
   }
-  if (Threads.empty()) Work(*FRasteriser);
 
   try {
-    THeapWarmer Warmer;
-    int Code = 0;
-    for (int Chunk = 0; Chunk < Chunks; ++Chunk) {
-      int StopAt;
-      {
-        std::unique_lock<std::mutex> Guard(Lock);
-        ChunkReady.wait(Guard, [&] { return ChunkDone[static_cast<size_t>(Chunk)] != 0; });
-        StopAt = FailedAt;
-      }
-      const int End = std::min({Count, (Chunk + 1) * ChunkCodes, StopAt});
-      for (; Code < End; ++Code) {
-        const auto I = static_cast<size_t>(Code);
-        CountGlyph(Code, Widths[I], Heights[I], Supported[I] != 0);
-        if (Run.Font) Warmer.Use(FontEntryBytes);
-        if (Run.Font) Run.Font->AddGlyph(std::make_unique<TBitmap>(std::move(Glyphs[I])), 1);
-        if (Run.Progress) Run.Progress(Code, Run.Last);
-      }
-      if (End == StopAt) break;
-    }
+    Work(*FRasteriser, true);
+    Take(true);
   } catch (...) {
     StopAbove.store(-1);
     JoinAll();
