@@ -58,11 +58,11 @@ TBitmap GlyphOfWork(const TRenderContext& C) { return C.WorkBitmap; }
 // rows in the render cache, and the blocks' overhead.
 size_t GlyphBytes(const TRenderContext& C, bool Kept) {
   const size_t Pixels = C.WorkBitmap.Pixels().size();
-  return (Kept ? Pixels : 0) + Pixels / 8 + 64;
+  return (Kept ? Pixels + sizeof(TBitmap) : 0) + Pixels / 8 + 64;
 }
 
 // What the thread that takes a glyph into the font allocates for it.
-constexpr size_t FontEntryBytes = 96;
+constexpr size_t FontEntryBytes = 32;
 
 }  // namespace
 
@@ -239,7 +239,9 @@ void TFontGenerator::MainPassSerial(TRun& Run) {
 void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
   const int Count = Run.Last + 1;
   const int Chunks = (Count + ChunkCodes - 1) / ChunkCodes;
-  std::vector<TBitmap> Glyphs(Run.Font ? static_cast<size_t>(Count) : 0);
+  // Made by the workers, taken over by the font: a slot is a pointer, not a bitmap, since
+  // thousands of empty bitmaps would cost their pages before the first glyph.
+  std::vector<std::unique_ptr<TBitmap>> Glyphs(Run.Font ? static_cast<size_t>(Count) : 0);
   std::vector<uint16_t> Widths(static_cast<size_t>(Count));
   std::vector<uint16_t> Heights(static_cast<size_t>(Count));
   std::vector<char> Supported(static_cast<size_t>(Count));
@@ -283,7 +285,7 @@ void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
         CountGlyph(Code, Widths[I], Heights[I], Supported[I] != 0);
         if (Run.Font) {
           TakerWarmer.Use(FontEntryBytes);
-          Run.Font->AddGlyph(std::make_unique<TBitmap>(std::move(Glyphs[I])), 1);
+          Run.Font->AddGlyph(std::move(Glyphs[I]), 1);
         }
         if (Run.Progress) Run.Progress(Code, Run.Last);
       }
@@ -313,7 +315,7 @@ void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
           Widths[static_cast<size_t>(At)] = C->GlyphWidth;
           Heights[static_cast<size_t>(At)] = C->GlyphHeight;
           Supported[static_cast<size_t>(At)] = C->CharSupported;
-          if (Run.Font) Glyphs[static_cast<size_t>(At)] = GlyphOfWork(*C);
+          if (Run.Font) Glyphs[static_cast<size_t>(At)] = std::make_unique<TBitmap>(GlyphOfWork(*C));
         } catch (...) {
           Fail(At);
           break;
