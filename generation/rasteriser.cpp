@@ -22,6 +22,7 @@
 #include <tuple>
 
 #include "gswerror.h"
+#include "heapwarm.h"
 
 namespace gsw {
 
@@ -82,18 +83,18 @@ const std::array<uint64_t, 256> ExpandTable = MakeExpandTable();
 std::atomic<long long> GRenders{0};
 
 // One character as FreeType drew it: its bi-level rows (one bit a pixel, the first in the
-// high bit, Pitch bytes a row, top row first), where they stand against the pen and the
+// high bit, Pitch() bytes a row, top row first), where they stand against the pen and the
 // baseline, and the advance. Kept as bits: bytes would cost eight times the memory.
 struct TRenderedGlyph {
-  bool Ok = false;  // loaded and rendered
-  int Face = 0;     // 0 the main face, else the fallback that drew it
+  std::unique_ptr<uint8_t[]> Bits;
   int Advance = 0;  // whole pixels
   int Left = 0;     // columns from the pen to the first column
   int Top = 0;      // rows from the first row down to the baseline
   int Width = 0;
   int Rows = 0;
-  int Pitch = 0;
-  std::unique_ptr<uint8_t[]> Bits;
+  bool Fallback = false;  // drawn by a fallback face
+  bool Ok = false;        // loaded and rendered
+  int Pitch() const { return (Width + 7) / 8; }
 };
 
 // The renders of one font (face file, size, bold, italic), per code unit, shared by a
@@ -128,46 +129,49 @@ class TRenderCache {
   // The published render of Char; else nullptr, with Claimed true when the caller is now
   // to fill it (and then Publish or Release it), false when another thread fills it.
   TRenderedGlyph* Find(uint16_t Char, bool& Claimed) {
-    TEntry& E = Entry(Char);
-    uint8_t State = E.State.load(std::memory_order_acquire);
-    if (State == Filled) return &E.Glyph;
-    Claimed = State == Empty && E.State.compare_exchange_strong(State, Filling, std::memory_order_acquire);
+    TBlock& B = Block(Char);
+    std::atomic<uint8_t>& S = B.States[Char % BlockUnits];
+    uint8_t State = S.load(std::memory_order_acquire);
+    if (State == Filled) return &B.Glyphs[Char % BlockUnits];
+    Claimed = State == Empty && S.compare_exchange_strong(State, Filling, std::memory_order_acquire);
     return nullptr;
   }
-  TRenderedGlyph& Slot(uint16_t Char) { return Entry(Char).Glyph; }
-  void Publish(uint16_t Char) { Entry(Char).State.store(Filled, std::memory_order_release); }
-  void Release(uint16_t Char) { Entry(Char).State.store(Empty, std::memory_order_release); }
+  TRenderedGlyph& Slot(uint16_t Char) { return Block(Char).Glyphs[Char % BlockUnits]; }
+  void Publish(uint16_t Char) { Block(Char).States[Char % BlockUnits].store(Filled, std::memory_order_release); }
+  void Release(uint16_t Char) { Block(Char).States[Char % BlockUnits].store(Empty, std::memory_order_release); }
 
  private:
   static constexpr uint8_t Empty = 0, Filling = 1, Filled = 2;
-  struct TEntry {
-    std::atomic<uint8_t> State{Empty};
-    TRenderedGlyph Glyph;
-  };
   // Entries in blocks of 256 code units, made when a thread first needs one: a font of a
   // few hundred characters takes a few blocks.
   static constexpr size_t BlockUnits = 256;
   static constexpr size_t Blocks = 65536 / BlockUnits;
+  struct TBlock {
+    std::array<std::atomic<uint8_t>, BlockUnits> States{};
+    std::array<TRenderedGlyph, BlockUnits> Glyphs;
+  };
 
-  TEntry& Entry(uint16_t Char) {
-    std::atomic<TEntry*>& Block = FBlocks[Char / BlockUnits];
-    TEntry* Entries = Block.load(std::memory_order_acquire);
-    if (!Entries) {
-      auto Made = std::make_unique<TEntry[]>(BlockUnits);
-      if (Block.compare_exchange_strong(Entries, Made.get(), std::memory_order_acq_rel))
-        Entries = Made.release();  // else Entries is the block another thread made
+  TBlock& Block(uint16_t Char) {
+    std::atomic<TBlock*>& Slot = FBlocks[Char / BlockUnits];
+    TBlock* Made = Slot.load(std::memory_order_acquire);
+    if (!Made) {
+      // Its pages come in one call rather than a fault each.
+      WarmHeap(sizeof(TBlock) + 4096);
+      auto New = std::make_unique<TBlock>();
+      if (Slot.compare_exchange_strong(Made, New.get(), std::memory_order_acq_rel))
+        Made = New.release();  // else Made is the block another thread made
     }
-    return Entries[Char % BlockUnits];
+    return *Made;
   }
 
   void Clear() {
-    for (std::atomic<TEntry*>& Block : FBlocks) delete[] Block.exchange(nullptr);
+    for (std::atomic<TBlock*>& Slot : FBlocks) delete Slot.exchange(nullptr);
     FHasKey = false;
   }
 
   TKey FKey;
   bool FHasKey = false;
-  std::array<std::atomic<TEntry*>, Blocks> FBlocks{};
+  std::array<std::atomic<TBlock*>, Blocks> FBlocks{};
 };
 
 // The process's one fontconfig configuration: the library's current one, which Qt's font
@@ -425,13 +429,13 @@ class TFreeTypeRasteriser final : public IRasteriser {
     const int Top = Baseline - G.Top;
     const int W = Bitmap.Width();
     // A fallback's glyph stays inside the main face's cell: the cell is the main face's.
-    const int H = G.Face > 0 ? std::min(Bitmap.Height(), Y + FAscent + FDescent) : Bitmap.Height();
+    const int H = G.Fallback ? std::min(Bitmap.Height(), Y + FAscent + FDescent) : Bitmap.Height();
     const int C0 = std::max(0, -Left);
     const int C1 = std::min(G.Width, W - Left);
     const uint64_t Fill = 0x0101010101010101ull * TextIndex;
-    const int R0 = std::max({0, -Top, G.Face > 0 ? Y - Top : 0});
+    const int R0 = std::max({0, -Top, G.Fallback ? Y - Top : 0});
     for (int R = R0; C0 < C1 && R < G.Rows && Top + R < H; ++R) {
-      const uint8_t* Src = G.Bits.get() + static_cast<ptrdiff_t>(R) * G.Pitch;
+      const uint8_t* Src = G.Bits.get() + static_cast<ptrdiff_t>(R) * G.Pitch();
       uint8_t* Dst = Bitmap.ScanLine(Top + R);
       for (int K = C0 >> 3; K <= (C1 - 1) >> 3; ++K) {
         unsigned Byte = Src[K];
@@ -614,13 +618,12 @@ class TFreeTypeRasteriser final : public IRasteriser {
         }
       }
     }
-    G.Face = static_cast<int>(FaceNo);
+    G.Fallback = FaceNo > 0;
     G.Advance = static_cast<int>((Advance + 32) >> 6);
     G.Left = Slot->bitmap_left;
     G.Top = Slot->bitmap_top;
     G.Width = Width;
     G.Rows = Rows;
-    G.Pitch = Pitch;
     G.Bits = std::move(Bits);
     G.Ok = true;
   }
