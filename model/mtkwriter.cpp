@@ -38,7 +38,8 @@ class TBitWriter {
     if (FBits >= 32) {
       FBits -= 32;
       const uint32_t W = static_cast<uint32_t>(FAcc >> FBits);
-      if (FOut.size() < FLength + 4) FOut.resize(std::max<size_t>(2 * FOut.size(), FLength + 4096));
+      // A quarter more at a time: what is grown ahead is zeroed, its pages touched.
+      if (FOut.size() < FLength + 4) FOut.resize(FLength + std::max<size_t>(FOut.size() / 4, 4096));
       uint8_t* P = FOut.data() + FLength;
       P[0] = static_cast<uint8_t>(W >> 24);
       P[1] = static_cast<uint8_t>(W >> 16);
@@ -164,15 +165,33 @@ void EncodeCompressed(const TMtkFont& Font, TByteArray& Out) {
   Font.FillHeader(true, Header);
   const size_t Table = MtkOffsetTableStart(static_cast<size_t>(Count), Font.VariableWidth);
   const TByteArray Head = Header.Bytes(Table);
+
+  // Padded pixels up to each glyph: the halves split where the pixels do, and the bytes
+  // are at most half a byte a pixel (a 4-bit code for each) plus a byte a glyph.
+  std::vector<size_t> PixelsBefore(static_cast<size_t>(Count) + 1);
+  for (int G = 0; G < Count; ++G)
+    PixelsBefore[static_cast<size_t>(G) + 1] = PixelsBefore[static_cast<size_t>(G)] +
+        static_cast<size_t>((Font.GetGlyph(G)->Width() + 3) & ~3) * static_cast<size_t>(H);
+  const size_t Pixels = PixelsBefore.back();
+  const int Mid = static_cast<int>(std::lower_bound(PixelsBefore.begin(), PixelsBefore.end(), Pixels / 2) -
+                                   PixelsBefore.begin());
+
+  // The header, the offset table (filled in at the end) and the first half's bytes are
+  // made in place; room for all of them is reserved, not touched.
+  const size_t DataStart = Table + 4 * (static_cast<size_t>(Count) + 1);
+  Out.reserve(Out.size() + DataStart + Pixels / 2 + static_cast<size_t>(Count) + 64);
+  const size_t FileStart = Out.size();
   Out.insert(Out.end(), Head.begin(), Head.end());
+  Out.resize(FileStart + DataStart, 0);
 
   // Offsets[G] first counts from the start of its half's bytes.
   std::vector<uint32_t> Offsets(static_cast<size_t>(Count) + 1);
   const auto Encode = [&](int First, int Last, TByteArray& Data) {
+    const size_t Start = Data.size();
     TBitWriter Bits(Data);
     std::vector<uint8_t> Seq(256 * static_cast<size_t>(H));
     for (int G = First; G < Last; ++G) {
-      Offsets[static_cast<size_t>(G)] = static_cast<uint32_t>(Bits.Length());
+      Offsets[static_cast<size_t>(G)] = static_cast<uint32_t>(Bits.Length() - Start);
       const TBitmap& Glyph = *Font.GetGlyph(G);
       const int W = Glyph.Width();
       const int L = (W + 3) & ~3;
@@ -200,28 +219,21 @@ void EncodeCompressed(const TMtkFont& Font, TByteArray& Out) {
     }
     Bits.Flush();
   };
-  TByteArray Data;
-  size_t Pixels = 0;
-  for (int G = 0; G < Count; ++G)
-    Pixels += static_cast<size_t>((Font.GetGlyph(G)->Width() + 3) & ~3) * static_cast<size_t>(H);
-  const int Mid = Count / 2;
-  EncodeHalves(Count, Mid, Pixels >= ParallelPixels, Data, Encode, [&](TByteArray& First, const TByteArray& Second) {
+  EncodeHalves(Count, Mid, Pixels >= ParallelPixels, Out, Encode, [&](TByteArray& First, const TByteArray& Second) {
     // The second half's offsets count on from the first half's bytes.
-    for (int G = Mid; G < Count; ++G) Offsets[static_cast<size_t>(G)] += static_cast<uint32_t>(First.size());
+    const auto FirstBytes = static_cast<uint32_t>(First.size() - FileStart - DataStart);
+    for (int G = Mid; G < Count; ++G) Offsets[static_cast<size_t>(G)] += FirstBytes;
     First.insert(First.end(), Second.begin(), Second.end());
   });
-  Offsets[static_cast<size_t>(Count)] = static_cast<uint32_t>(Data.size());
+  Offsets[static_cast<size_t>(Count)] = static_cast<uint32_t>(Out.size() - FileStart - DataStart);
 
-  const size_t TableAt = Out.size();
-  Out.resize(TableAt + 4 * Offsets.size());
   for (size_t I = 0; I < Offsets.size(); ++I) {
-    uint8_t* P = Out.data() + TableAt + 4 * I;
+    uint8_t* P = Out.data() + FileStart + Table + 4 * I;
     P[0] = static_cast<uint8_t>(Offsets[I]);
     P[1] = static_cast<uint8_t>(Offsets[I] >> 8);
     P[2] = static_cast<uint8_t>(Offsets[I] >> 16);
     P[3] = static_cast<uint8_t>(Offsets[I] >> 24);
   }
-  Out.insert(Out.end(), Data.begin(), Data.end());
 }
 
 // One bit per pixel, set when the pixel is not 0; rows follow each other without padding.

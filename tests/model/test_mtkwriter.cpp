@@ -310,11 +310,14 @@ TEST(MtkWriter, RoundTrip) {
 }
 
 // Fonts large enough to be encoded in two halves at once read back glyph for glyph, with
-// glyph sizes whose bits do not end on a byte and a glyph count that is not even.
+// glyph sizes whose bits do not end on a byte, a glyph count that is not even, and (Skewed)
+// the last quarter of the glyphs holding most of the pixels.
 TEST(MtkWriter, LargeFontsRoundTrip) {
   struct TCase {
     int Bpp, Width, Height, Count;
-  } Cases[] = {{1, 5, 7, 8001}, {1, 3, 3, 40000}, {1, 16, 16, 1030}, {2, 0, 9, 10}, {2, 7, 13, 4001}, {2, 12, 19, 5370}};
+    bool Skewed = false;
+  } Cases[] = {{1, 5, 7, 8001},  {1, 3, 3, 40000},  {1, 16, 16, 1030},      {2, 0, 9, 10},
+               {2, 7, 13, 4001}, {2, 12, 19, 5370}, {2, 0, 19, 5370, true}};
   uint32_t Seed = 99;
   auto Next = [&] { return Seed = Seed * 1103515245u + 12345u, (Seed >> 16) & 0x7FFF; };
   for (const TCase& Case : Cases) {
@@ -327,7 +330,8 @@ TEST(MtkWriter, LargeFontsRoundTrip) {
       Font2(Font, Case.Height);
     for (int G = 0; G < Case.Count; ++G) {
       // In the 4-colour font the widths vary, so that the halves differ in length.
-      const int W = Case.Bpp == 2 ? (Case.Width + G) % 16 : Case.Width;
+      int W = Case.Bpp == 2 ? (Case.Width + G) % 16 : Case.Width;
+      if (Case.Skewed) W = G < Case.Count * 3 / 4 ? G % 3 : 200 + G % 7;
       TBitmap Glyph(W, Case.Height);
       for (auto& P : Glyph.Pixels()) P = static_cast<uint8_t>(Next() % (Case.Bpp == 2 ? 4 : 2));
       Font.AddGlyph(Glyph, static_cast<uint8_t>(Case.Bpp == 2 ? G % 4 : 0));
