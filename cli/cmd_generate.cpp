@@ -239,6 +239,9 @@ int RunGenerate(const TGenerateCommand& Cmd, TMemoryTask& Task) {
 
   if (Options.FontType == TFontType::Color2 && Options.Outline > 0)
     std::cerr << "glyphsmithwerk-cli: note: the 2-colour type has no outline\n";
+  // The 2-colour type measures first and draws the same renders again; the 4-colour
+  // type draws each character once.
+  Generator.SetKeepRenders(Options.FontType == TFontType::Color2);
   const TPickedRun Picked = GenerateAsPicked(Generator, Font, Options, Table, Progress);
   Bar.Finish();
   Options = Picked.Options;

@@ -41,6 +41,9 @@ class TFontGenerator {
   // the same for any number. A rasteriser without workers renders on one thread.
   void SetJobs(int Jobs) { FJobs = Jobs; }
   int Jobs() const;
+  // Whether the renders are kept for the runs that follow (the default); see
+  // IRasteriser::KeepRenders.
+  void SetKeepRenders(bool Keep) { FRasteriser->KeepRenders(Keep); }
 
   // One whole run. Clears Font and fills it with Table.LastCharIndex + 1 glyphs.
   // Throws EGswError ("Range check error", ...); the glyphs before the lowest code that

@@ -119,6 +119,9 @@ class TRenderCache {
 
   bool Holds(const TKey& Key) const { return FHasKey && Key == FKey; }
 
+  // Empties the cache, for no font. Only while no other thread uses it.
+  void Drop() { Clear(); }
+
   // Empties the cache for another font. Only while no other thread uses it.
   void Reset(const TKey& Key) {
     Clear();
@@ -401,7 +404,8 @@ class TFreeTypeRasteriser final : public IRasteriser {
     SetMetrics(Ppem);
     // Underline and strike-out are drawn over the renders: they keep the cache.
     const TRenderCache::TKey Key{FFaces[0].File, FFaces[0].Index, FallbackKey, Font.Size, Font.Bold, Font.Italic};
-    if (FOwnsCache && !FCache->Holds(Key)) FCache->Reset(Key);
+    if (FOwnsCache && FKeepRenders && !FCache->Holds(Key)) FCache->Reset(Key);
+    if (FOwnsCache && !FKeepRenders) FCache->Drop();
     FUseCache = FCache->Holds(Key);
     FFont = Font;
     FHaveFont = true;
@@ -460,6 +464,13 @@ class TFreeTypeRasteriser final : public IRasteriser {
     }
     if (FFont.Underline) DrawLine(Bitmap, X, G.Advance, UnderlineTop(Y), FUnderlineThickness, TextIndex);
     if (FFont.StrikeOut) DrawLine(Bitmap, X, G.Advance, Baseline - FStrikeOutPosition, FStrikeOutThickness, TextIndex);
+  }
+
+  void KeepRenders(bool Keep) override {
+    if (Keep == FKeepRenders) return;
+    FKeepRenders = Keep;
+    // Chosen again with the next font.
+    FHaveFont = false;
   }
 
   std::unique_ptr<IRasteriser> NewWorker() override { return std::make_unique<TFreeTypeRasteriser>(FCache); }
@@ -569,6 +580,14 @@ class TFreeTypeRasteriser final : public IRasteriser {
 
   // Loads Char, styles its outline and renders it bi-level into G.
   void Render(uint16_t Char, TRenderedGlyph& G) {
+    // The scratch render keeps its rows' storage for the next one.
+    std::unique_ptr<uint8_t[]> Storage;
+    size_t StorageBytes = 0;
+    if (&G == &FScratch) {
+      Storage = std::move(G.Bits);
+      StorageBytes = FScratchBytes;
+      FScratchBytes = 0;
+    }
     G = TRenderedGlyph();
     // The first face that has Char draws it; the main face when none has it.
     size_t FaceNo = 0;
@@ -603,7 +622,12 @@ class TFreeTypeRasteriser final : public IRasteriser {
     const int Pitch = (Width + 7) / 8;
     std::unique_ptr<uint8_t[]> Bits;
     if (Pitch > 0 && Rows > 0) {
-      Bits = std::make_unique<uint8_t[]>(static_cast<size_t>(Pitch) * static_cast<size_t>(Rows));
+      const size_t Bytes = static_cast<size_t>(Pitch) * static_cast<size_t>(Rows);
+      if (StorageBytes < Bytes) {
+        Storage = std::make_unique_for_overwrite<uint8_t[]>(Bytes);
+        StorageBytes = Bytes;
+      }
+      Bits = std::move(Storage);
       const uint8_t LastMask = static_cast<uint8_t>(0xFF00u >> (Width - (Pitch - 1) * 8));
       for (int R = 0; R < Rows; ++R) {
         const unsigned char* Src = B.buffer + static_cast<ptrdiff_t>(R) * B.pitch;
@@ -613,6 +637,7 @@ class TFreeTypeRasteriser final : public IRasteriser {
           std::memcpy(Dst, Src, static_cast<size_t>(Pitch));
           Dst[Pitch - 1] &= LastMask;
         } else {
+          std::memset(Dst, 0, static_cast<size_t>(Pitch));
           for (int C = 0; C < Width; ++C)
             if (BitmapPixel(B, Src, static_cast<unsigned>(C))) Dst[C >> 3] |= static_cast<uint8_t>(0x80u >> (C & 7));
         }
@@ -624,7 +649,9 @@ class TFreeTypeRasteriser final : public IRasteriser {
     G.Top = Slot->bitmap_top;
     G.Width = Width;
     G.Rows = Rows;
-    G.Bits = std::move(Bits);
+    // An empty render keeps the storage too; nothing reads it.
+    G.Bits = Bits ? std::move(Bits) : std::move(Storage);
+    if (&G == &FScratch) FScratchBytes = G.Bits ? StorageBytes : 0;
     G.Ok = true;
   }
 
@@ -665,8 +692,10 @@ class TFreeTypeRasteriser final : public IRasteriser {
 
   std::shared_ptr<TRenderCache> FCache;
   bool FOwnsCache;
+  bool FKeepRenders = true;
   bool FUseCache = false;
   TRenderedGlyph FScratch;
+  size_t FScratchBytes = 0;  // of its rows' storage
   bool FScratchValid = false;
   uint16_t FScratchChar = 0;
 

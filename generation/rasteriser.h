@@ -61,6 +61,11 @@ class IRasteriser {
   // to glyphs, in ascending order; empty when the main face has no character map.
   virtual std::vector<TUnicodeRange> UnicodeRanges() = 0;
 
+  // Whether the renders of a font are kept for the runs that follow (the default): a
+  // process that makes one font in one run draws each character once either way and need
+  // not keep them. Takes effect with the next SelectFont; workers follow their owner.
+  virtual void KeepRenders(bool Keep) { (void)Keep; }
+
   // A rasteriser for another thread that draws exactly as this one does once given the
   // same font, and shares the renders of this one's font; null when there is none (the
   // generation run then renders on one thread). Each worker is used by one thread at a

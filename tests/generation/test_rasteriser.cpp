@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -390,6 +391,52 @@ TEST_F(RasteriserTest, RendersAreKeptUntilTheFontChanges) {
   EXPECT_TRUE(Third.SamePixels(First));
 }
 
+// A rasteriser that keeps no renders draws every character as one that keeps them, through
+// glyphs that grow and shrink (its one render's storage is reused), styles, sizes and a
+// fallback; it renders a character again once another came between, and its workers keep
+// nothing either.
+TEST_F(RasteriserTest, WithoutKeptRendersEveryCharacterIsDrawnAsBefore) {
+  std::unique_ptr<IRasteriser> N = CreateFreeTypeRasteriser();
+  N->KeepRenders(false);
+  TRasterFont Styled = Dejavu(12);
+  Styled.Bold = Styled.Italic = Styled.Underline = true;
+  TRasterFont WithFallback = Dejavu(30);
+  WithFallback.Fallbacks.push_back({"WenQuanYi Micro Hei", "", 0});
+  const std::vector<uint16_t> Chars = {'W', '.', 0x4E2D, 'i', ' ', 0x00C5, 'g', 0x2588, '|', 0x4E00, 'M'};
+  for (const TRasterFont& F : {Dejavu(12), Styled, WithFallback}) {
+    R->SelectFont(F);
+    N->SelectFont(F);
+    for (int Round = 0; Round < 2; ++Round)
+      for (const uint16_t C : Chars) {
+        const TTextExtent E = N->TextExtent(C);
+        EXPECT_EQ(E.Width, R->TextExtent(C).Width) << C;
+        TBitmap Kept(E.Width + 40, E.Height + 4, nullptr, 0);
+        TBitmap Dropped = Kept;
+        R->DrawChar(Kept, 2, 2, C, 3);
+        N->DrawChar(Dropped, 2, 2, C, 3);
+        ASSERT_TRUE(Dropped.SamePixels(Kept)) << "char " << C << " of " << F.FaceName << " " << F.Size;
+      }
+  }
+
+  N->SelectFont(Dejavu(12));
+  std::unique_ptr<IRasteriser> Worker = N->NewWorker();
+  ASSERT_TRUE(Worker);
+  Worker->SelectFont(Dejavu(12));
+  const auto Renders = [](const std::function<void()>& Do) {
+    const long long Before = FreeTypeRenders();
+    Do();
+    return FreeTypeRenders() - Before;
+  };
+  TBitmap Cell(40, 40, nullptr, 0);
+  EXPECT_EQ(Renders([&] { N->TextExtent('g'); N->DrawChar(Cell, 0, 0, 'g', 3); }), 1);
+  EXPECT_EQ(Renders([&] { N->TextExtent('Q'); N->TextExtent('g'); }), 2);
+  EXPECT_EQ(Renders([&] { Worker->TextExtent('Q'); N->TextExtent('Q'); }), 2);
+  // Kept again from the next choice of the font on.
+  N->KeepRenders(true);
+  N->SelectFont(Dejavu(12));
+  EXPECT_EQ(Renders([&] { N->TextExtent('x'); N->TextExtent('y'); N->TextExtent('x'); }), 2);
+}
+
 // A worker draws exactly as its owner, from the renders they share.
 TEST_F(RasteriserTest, WorkersShareTheRendersOfTheirOwner) {
   TRasterFont F = Dejavu(12);
@@ -471,20 +518,25 @@ TEST(FontGeneratorReal, EveryThreadCountGivesTheFontOfOneThread) {
     O.TopCut = 2;
     O.DispInvalidUnicodeChars = C.Missing;
 
-    TMtkFont Fonts[3];
-    TPickedRun Runs[3];
-    std::string Status[3];
-    const int Jobs[3] = {1, 2, 5};
-    for (int I = 0; I < 3; ++I) {
+    // The last run keeps no renders, as the CLI's 4-colour runs do.
+    TMtkFont Fonts[4];
+    TPickedRun Runs[4];
+    std::string Status[4];
+    const int Jobs[4] = {1, 2, 5, 2};
+    for (int I = 0; I < 4; ++I) {
       TFontGenerator G;
       G.SetJobs(Jobs[I]);
+      const bool Keep = I < 3;
+      G.SetKeepRenders(Keep);
       const long long Before = FreeTypeRenders();
       Runs[I] = GenerateAsPicked(G, Fonts[I], O, Table);
       // Each character at most once, though a 2-colour run measures, then generates.
-      EXPECT_LE(FreeTypeRenders() - Before, C.Count + 10);
+      if (Keep || C.Type == TFontType::Color4) {
+        EXPECT_LE(FreeTypeRenders() - Before, C.Count + 10);
+      }
       Status[I] = G.StatusText();
     }
-    for (int I = 1; I < 3; ++I) {
+    for (int I = 1; I < 4; ++I) {
       EXPECT_EQ(Status[I], Status[0]);
       EXPECT_EQ(Runs[I].Options, Runs[0].Options);
       EXPECT_EQ(Runs[I].FellBackToColor4, Runs[0].FellBackToColor4);
