@@ -4,7 +4,6 @@
 #include <exception>
 #include <iostream>
 #include <new>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -80,18 +79,8 @@ int UsageError(CLI::App& App, const gsw::cli::EUsageError& E) {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   using namespace gsw::cli;
-  // One task and out: what is freed is soon needed again.
-  gsw::KeepFreedMemory();
-  // The verbs that look up installed faces: fontconfig's configuration loads on another
-  // core while the arguments and the table are read.
-  std::optional<gsw::TFaceLookupsWarmUp> WarmUp;
-  if (argc > 1 && (std::strcmp(argv[1], "generate") == 0 || std::strcmp(argv[1], "coverage") == 0 ||
-                   std::strcmp(argv[1], "faces") == 0))
-    WarmUp.emplace();
   CLI::App App{"Glyphsmithwerk: bitmap fonts for Mediatek media-player firmware", "glyphsmithwerk-cli"};
   App.set_version_flag("--version", std::string("glyphsmithwerk-cli ") + GSW_VERSION);
   App.require_subcommand(1, 1);
@@ -159,4 +148,17 @@ int main(int argc, char** argv) {
     }
   };
   return EndProcess(RunVerb());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // One task and out: what is freed is soon needed again.
+  gsw::KeepFreedMemory();
+  // The verbs that look up installed faces: fontconfig's configuration loads on this
+  // thread while another reads the arguments and the table.
+  if (argc > 1 && (std::strcmp(argv[1], "generate") == 0 || std::strcmp(argv[1], "coverage") == 0 ||
+                   std::strcmp(argv[1], "faces") == 0))
+    return gsw::RunWhileLoadingFaces([&] { return Main(argc, argv); });
+  return Main(argc, argv);
 }

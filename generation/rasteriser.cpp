@@ -18,7 +18,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <exception>
 #include <system_error>
+#include <thread>
 #include <tuple>
 
 #include "gswerror.h"
@@ -763,21 +765,28 @@ std::string FontFileFamily(const std::string& FileName, int FaceIndex) {
   return std::filesystem::path(FileName).stem().string();
 }
 
-TFaceLookupsWarmUp::TFaceLookupsWarmUp() {
+int RunWhileLoadingFaces(const std::function<int()>& Body) {
+  int Result = 0;
+  std::exception_ptr Failure;
+  std::thread Other;
   try {
-    FThread = std::thread([] {
+    Other = std::thread([&] {
       try {
-        TFontconfig::Instance();
+        Result = Body();
       } catch (...) {
+        Failure = std::current_exception();
       }
     });
   } catch (const std::system_error&) {
-    // No thread: the first lookup loads the configuration itself.
+    return Body();
   }
-}
-
-TFaceLookupsWarmUp::~TFaceLookupsWarmUp() {
-  if (FThread.joinable()) FThread.join();
+  try {
+    TFontconfig::Instance();
+  } catch (...) {
+  }
+  Other.join();
+  if (Failure) std::rethrow_exception(Failure);
+  return Result;
 }
 
 int FontconfigLoads() { return TFontconfig::Loads(); }

@@ -4,9 +4,9 @@
 // cell's top-left at a point; the Unicode ranges the face covers.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "sourcefont.h"
@@ -106,20 +106,13 @@ bool IsInstalledFace(const std::string& FaceName);
 // Throws EGswError naming the file when it is missing, is not a font FreeType reads, or
 // holds no such face.
 std::string FontFileFamily(const std::string& FileName, int FaceIndex);
-// Loads fontconfig's configuration on a thread of its own while the caller goes on with
-// other set-up (reading a table, say); the first face lookup waits for it. The thread
-// ends with the object. Nothing is reported: a failure is met again, and reported, by
-// the first lookup.
-class TFaceLookupsWarmUp {
- public:
-  TFaceLookupsWarmUp();
-  ~TFaceLookupsWarmUp();
-  TFaceLookupsWarmUp(const TFaceLookupsWarmUp&) = delete;
-  TFaceLookupsWarmUp& operator=(const TFaceLookupsWarmUp&) = delete;
-
- private:
-  std::thread FThread;
-};
+// Runs Body on a thread of its own while this thread loads fontconfig's configuration
+// (the first face lookup waits for that load), and returns what Body returns; an exception
+// of Body's reaches the caller. The loading thread is the one already running: a new one
+// can take a millisecond to be given a core, and the load is what a program that looks up
+// a face waits for. A failed load is not reported: the first lookup meets it again and
+// reports it. Without a second thread, Body runs here.
+int RunWhileLoadingFaces(const std::function<int()>& Body);
 // How many times this process has loaded fontconfig's configuration: 1 after any use.
 int FontconfigLoads();
 // How many different fonts (face name, bold, italic) fontconfig has matched so far.

@@ -257,14 +257,18 @@ TEST(FontSystem, FontconfigIsLoadedOncePerProcess) {
   EXPECT_EQ(FontconfigLoads(), 1);
 }
 
-// The warm-up loads the configuration on its own thread; a lookup at the same time waits
-// for that load instead of making a second one, and a later warm-up loads nothing.
-TEST(FontSystem, WarmUpLoadsTheConfigurationOnce) {
-  {
-    const TFaceLookupsWarmUp WarmUp;
-    EXPECT_EQ(ResolveFace("dejavu sans"), "DejaVu Sans");
-  }
-  { const TFaceLookupsWarmUp Again; }
+// The configuration loads on the calling thread while the body runs on another; a lookup
+// of the body's waits for that load instead of making a second one, and a later run loads
+// nothing. The body's result and its exceptions reach the caller.
+TEST(FontSystem, LoadingFacesBesideABodyLoadsTheConfigurationOnce) {
+  std::thread::id BodyThread;
+  EXPECT_EQ(RunWhileLoadingFaces([&] {
+              BodyThread = std::this_thread::get_id();
+              return ResolveFace("dejavu sans") == "DejaVu Sans" ? 7 : 0;
+            }),
+            7);
+  EXPECT_NE(BodyThread, std::this_thread::get_id());
+  EXPECT_THROW(RunWhileLoadingFaces([]() -> int { throw EGswError("body failed"); }), EGswError);
   EXPECT_TRUE(IsInstalledFace("DejaVu Sans"));
   EXPECT_EQ(FontconfigLoads(), 1);
 }
