@@ -145,17 +145,8 @@ std::vector<TWorkload> Workloads() {
   };
 }
 
-struct TProcessRun {
-  double Seconds = 0;
-  long PeakKiB = 0;
-};
-
-// Runs Args as a process with its output thrown away; its wall time and, through
-// /usr/bin/time where it is installed, its peak memory (a child's own figure from wait4
-// would include this process's memory, which it shares until it starts its program).
-TProcessRun RunProcess(std::vector<std::string> Args, const std::string& PeakFile) {
-  const bool Timed = ::access("/usr/bin/time", X_OK) == 0;
-  if (Timed) Args.insert(Args.begin(), {"/usr/bin/time", "-f", "%M", "-o", PeakFile});
+// Runs Args as a process with its output thrown away and returns its wall time.
+double RunProcess(const std::vector<std::string>& Args) {
   std::vector<char*> Argv;
   for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
   Argv.push_back(nullptr);
@@ -172,10 +163,21 @@ TProcessRun RunProcess(std::vector<std::string> Args, const std::string& PeakFil
   waitpid(Pid, &Status, 0);
   const auto End = std::chrono::steady_clock::now();
   if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) throw std::runtime_error(Args[0] + " failed");
-  TProcessRun Run;
-  Run.Seconds = std::chrono::duration<double>(End - Start).count();
-  if (Timed) std::ifstream(PeakFile) >> Run.PeakKiB;
-  return Run;
+  return std::chrono::duration<double>(End - Start).count();
+}
+
+// The peak memory of Args as a process, in KiB, through /usr/bin/time where it is
+// installed (0 elsewhere), in a run of its own: timed through it, each process would carry
+// the start of /usr/bin/time too, a few milliseconds that are neither program's (a
+// child's own figure from wait4 would include this process's memory, which it shares
+// until it starts its program).
+long PeakKiB(std::vector<std::string> Args, const std::string& PeakFile) {
+  if (::access("/usr/bin/time", X_OK) != 0) return 0;
+  Args.insert(Args.begin(), {"/usr/bin/time", "-f", "%M", "-o", PeakFile});
+  RunProcess(Args);
+  long Peak = 0;
+  std::ifstream(PeakFile) >> Peak;
+  return Peak;
 }
 
 double Median(std::vector<double> V) {
@@ -239,18 +241,15 @@ void CompareProcesses(const std::string& Cli, int Rounds) {
       Generate.push_back("2color");
     }
     std::vector<double> BareTimes, CliTimes;
-    long Peak = 0;
     std::vector<std::string> Self = Bare;
     char SelfPath[4096];
     const ssize_t Length = ::readlink("/proc/self/exe", SelfPath, sizeof SelfPath - 1);
     if (Length > 0) Self[0].assign(SelfPath, static_cast<size_t>(Length));
     for (int R = 0; R < Rounds; ++R) {
-      const std::string PeakFile = (Dir / "peak.txt").string();
-      BareTimes.push_back(RunProcess(Self, PeakFile).Seconds);
-      const TProcessRun Run = RunProcess(Generate, PeakFile);
-      CliTimes.push_back(Run.Seconds);
-      Peak = std::max(Peak, Run.PeakKiB);
+      BareTimes.push_back(RunProcess(Self));
+      CliTimes.push_back(RunProcess(Generate));
     }
+    const long Peak = PeakKiB(Generate, (Dir / "peak.txt").string());
     const double B = Median(BareTimes);
     const double C = Median(CliTimes);
     std::printf("  %-40s %7zu %9.1f %9.1f %7.2f %6.2f %6.1f MB\n", W.Name.c_str(), W.Chars.size(), B * 1e3, C * 1e3,
