@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "besidethread.h"
 #include "creationrules.h"
 #include "gswerror.h"
 #include "heapwarm.h"
@@ -332,14 +333,17 @@ void TFontGenerator::MainPassParallel(TRun& Run, int Workers) {
     }
   };
 
-  std::vector<std::thread> Threads;
+  std::vector<TBesideThread> Threads;
   const auto JoinAll = [&] {
-    for (std::thread& T : Threads) T.join();
+    for (TBesideThread& T : Threads) T.Join();
     Threads.clear();
   };
   try {
-    for (int I = 1; I < Workers; ++I)
-      Threads.emplace_back(Work, std::ref(*FWorkers[static_cast<size_t>(I - 1)]), false);
+    Threads.reserve(static_cast<size_t>(Workers - 1));
+    for (int I = 1; I < Workers; ++I) {
+      IRasteriser& Worker = *FWorkers[static_cast<size_t>(I - 1)];
+      Threads.emplace_back([&Work, &Worker] { Work(Worker, false); });
+    }
   } catch (const std::system_error&) {
     // Fewer threads than asked: those that started do the work.
   }

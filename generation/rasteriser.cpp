@@ -20,9 +20,9 @@
 #include <mutex>
 #include <exception>
 #include <system_error>
-#include <thread>
 #include <tuple>
 
+#include "besidethread.h"
 #include "gswerror.h"
 #include "heapwarm.h"
 
@@ -768,9 +768,9 @@ std::string FontFileFamily(const std::string& FileName, int FaceIndex) {
 int RunWhileLoadingFaces(const std::function<int()>& Body) {
   int Result = 0;
   std::exception_ptr Failure;
-  std::thread Other;
+  TBesideThread Other;
   try {
-    Other = std::thread([&] {
+    Other = TBesideThread([&] {
       try {
         Result = Body();
       } catch (...) {
@@ -784,7 +784,7 @@ int RunWhileLoadingFaces(const std::function<int()>& Body) {
     TFontconfig::Instance();
   } catch (...) {
   }
-  Other.join();
+  Other.Join();
   if (Failure) std::rethrow_exception(Failure);
   return Result;
 }

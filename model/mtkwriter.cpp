@@ -6,8 +6,8 @@
 #include <exception>
 #include <ostream>
 #include <system_error>
-#include <thread>
 
+#include "besidethread.h"
 #include "mtkfont.h"
 #include "mtklayout.h"
 
@@ -131,9 +131,9 @@ void EncodeHalves(int Count, int Mid, bool Split, TByteArray& Out, TEncode&& Enc
   if (Split && Mid > 0 && Mid < Count) {
     TByteArray Second;
     std::exception_ptr SecondFailure;
-    std::thread Other;
+    TBesideThread Other;
     try {
-      Other = std::thread([&] {
+      Other = TBesideThread([&] {
         try {
           Encode(Mid, Count, Second);
         } catch (...) {
@@ -142,14 +142,14 @@ void EncodeHalves(int Count, int Mid, bool Split, TByteArray& Out, TEncode&& Enc
       });
     } catch (const std::system_error&) {
     }
-    if (Other.joinable()) {
+    if (Other.Joinable()) {
       try {
         Encode(0, Mid, Out);
       } catch (...) {
-        Other.join();
+        Other.Join();
         throw;
       }
-      Other.join();
+      Other.Join();
       if (SecondFailure) std::rethrow_exception(SecondFailure);
       Join(Out, Second);
       return;
