@@ -42,6 +42,7 @@ TBesideThread::TBesideThread(std::function<void()> Body) {
   const int Made = pthread_create(&FThread, &Attr, Run, Start.get());
   pthread_attr_destroy(&Attr);
   if (Made != 0) throw std::system_error(Made, std::generic_category(), "thread");
+  if (Start->Restricted) FKeptOff = Here;
   Start.release();  // the thread owns it now
   FRunning = true;
 }
@@ -49,13 +50,14 @@ TBesideThread::TBesideThread(std::function<void()> Body) {
 TBesideThread::~TBesideThread() { Join(); }
 
 TBesideThread::TBesideThread(TBesideThread&& Other) noexcept
-    : FThread(Other.FThread), FRunning(std::exchange(Other.FRunning, false)) {}
+    : FThread(Other.FThread), FRunning(std::exchange(Other.FRunning, false)), FKeptOff(Other.FKeptOff) {}
 
 TBesideThread& TBesideThread::operator=(TBesideThread&& Other) noexcept {
   if (this != &Other) {
     Join();
     FThread = Other.FThread;
     FRunning = std::exchange(Other.FRunning, false);
+    FKeptOff = Other.FKeptOff;
   }
   return *this;
 }

@@ -26,10 +26,14 @@ class TBesideThread {
 
   bool Joinable() const { return FRunning; }
   void Join();
+  // The processor the thread was kept off at its start (the creator's then), or -1 when
+  // it was not (one processor allowed, or none known).
+  int KeptOff() const { return FKeptOff; }
 
  private:
   pthread_t FThread{};
   bool FRunning = false;
+  int FKeptOff = -1;
 };
 
 }  // namespace gsw

@@ -12,28 +12,30 @@
 namespace gsw {
 namespace {
 
+// KeptOff is the processor the creator ran on when it made the thread (it may move before
+// and after). Once free, a thread may be moved back before its body looks where it runs:
+// most rounds, not all, must see it elsewhere (without the restriction, 17 to 19 of 20 saw
+// it on the creator's processor).
 TEST(BesideThread, StartsOnAnotherProcessorThenMayRunAnywhere) {
   cpu_set_t Allowed;
   ASSERT_EQ(sched_getaffinity(0, sizeof Allowed, &Allowed), 0);
   if (CPU_COUNT(&Allowed) < 2) GTEST_SKIP() << "one processor";
-  int Checked = 0;
-  for (int Round = 0; Round < 20; ++Round) {
+  constexpr int Rounds = 20;
+  int Elsewhere = 0;
+  for (int Round = 0; Round < Rounds; ++Round) {
     int First = -1;
     cpu_set_t Later;
     CPU_ZERO(&Later);
-    const int Before = sched_getcpu();
     TBesideThread Thread([&] {
       First = sched_getcpu();
       sched_getaffinity(0, sizeof Later, &Later);
     });
-    const int After = sched_getcpu();
     Thread.Join();
+    ASSERT_GE(Thread.KeptOff(), 0) << "round " << Round;
+    Elsewhere += First != Thread.KeptOff();
     EXPECT_TRUE(CPU_EQUAL(&Later, &Allowed)) << "round " << Round;
-    if (Before != After) continue;  // the caller moved meanwhile
-    ++Checked;
-    EXPECT_NE(First, Before) << "round " << Round;
   }
-  EXPECT_GT(Checked, 0);
+  EXPECT_GE(Elsewhere, Rounds * 3 / 4);
 }
 
 TEST(BesideThread, RunsEveryBodyAndJoinsOnceWhateverTheMoves) {
