@@ -8,10 +8,10 @@
 #include <string>
 
 #include "cliutil.h"
-#include "heapwarm.h"
 #include "commands.h"
 #include "fileforms.h"
 #include "gswconfig.h"
+#include "heapwarm.h"
 #include "rasteriser.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <exception>
 #include <system_error>
 #include <tuple>
 
@@ -115,18 +115,21 @@ class TRenderCache {
   };
 
   TRenderCache() = default;
-  ~TRenderCache() { Clear(); }
+  ~TRenderCache() { Drop(); }
   TRenderCache(const TRenderCache&) = delete;
   TRenderCache& operator=(const TRenderCache&) = delete;
 
   bool Holds(const TKey& Key) const { return FHasKey && Key == FKey; }
 
   // Empties the cache, for no font. Only while no other thread uses it.
-  void Drop() { Clear(); }
+  void Drop() {
+    for (std::atomic<TBlock*>& Slot : FBlocks) delete Slot.exchange(nullptr);
+    FHasKey = false;
+  }
 
   // Empties the cache for another font. Only while no other thread uses it.
   void Reset(const TKey& Key) {
-    Clear();
+    Drop();
     FKey = Key;
     FHasKey = true;
   }
@@ -167,11 +170,6 @@ class TRenderCache {
         Made = New.release();  // else Made is the block another thread made
     }
     return *Made;
-  }
-
-  void Clear() {
-    for (std::atomic<TBlock*>& Slot : FBlocks) delete Slot.exchange(nullptr);
-    FHasKey = false;
   }
 
   TKey FKey;
