@@ -307,7 +307,12 @@ std::vector<std::shared_ptr<void>>& KeptObjects() {
 void KeepToTheEnd(std::shared_ptr<void> Object) { KeptObjects().push_back(std::move(Object)); }
 
 int EndProcess(int Code) {
-  std::cout.flush();
+  // A report cut short by a full disk is no success.
+  const bool Written = std::cout.flush().good() && std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (!Written && Code == 0) {
+    std::cerr << "glyphsmithwerk-cli: " << StreamName(false) << ": the output could not be written\n";
+    Code = 1;
+  }
   std::cerr.flush();
   std::fflush(nullptr);
 #ifndef GSW_LEAK_CHECKED

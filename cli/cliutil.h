@@ -120,7 +120,8 @@ T& KeptToTheEnd(std::unique_ptr<T> Object) {
 
 // Ends the process with Code once standard output and error are flushed, without running
 // destructors; builds with the address sanitizer return Code instead, for main to return
-// and the leak check to see everything freed.
+// and the leak check to see everything freed. A run that succeeded but whose standard
+// output could not be written ends with a message and code 1.
 int EndProcess(int Code);
 
 }  // namespace gsw::cli

@@ -79,7 +79,7 @@ int UsageError(CLI::App& App, const gsw::cli::EUsageError& E) {
   return 2;
 }
 
-int Main(int argc, char** argv) {
+int RunProgram(int argc, char** argv) {
   using namespace gsw::cli;
   CLI::App App{"Glyphsmithwerk: bitmap fonts for Mediatek media-player firmware", "glyphsmithwerk-cli"};
   App.set_version_flag("--version", std::string("glyphsmithwerk-cli ") + GSW_VERSION);
@@ -147,8 +147,11 @@ int Main(int argc, char** argv) {
       return 1;
     }
   };
-  return EndProcess(RunVerb());
+  return RunVerb();
 }
+
+// Every way out, help included, ends here: output that could not be written fails the run.
+int Main(int argc, char** argv) { return gsw::cli::EndProcess(RunProgram(argc, argv)); }
 
 }  // namespace
 

@@ -146,3 +146,28 @@ TEST_F(CliStreams, OneMessageFormat) {
   EXPECT_FALSE(Box.Exists("x.mtf"));
   EXPECT_FALSE(Box.Exists("out.mtf"));
 }
+
+// Text that standard output cannot take (a full device here) fails the command, whatever
+// the command printed, help included.
+TEST_F(CliStreams, OutputThatCannotBeWrittenIsAFailure) {
+  WriteBytes(Box.Path("one.ini"), "[1]\nDescription=One\nMAX=1\n\n0=65\n1=66\n");
+  const std::vector<std::string> Commands = {
+      "info font.mtf",
+      "info --json font.mtf",
+      "options font.mtf",
+      "presets one.ini",
+      "convert --to txt font.mtf -",
+      "--help",
+      "info --help",
+      "--version",
+      "faces",
+      "coverage --table one.ini --face 'DejaVu Sans'",
+  };
+  for (const std::string& Command : Commands) {
+    SCOPED_TRACE(Command);
+    ASSERT_EQ(Box.RunShell("\"$CLI\" " + Command + " >/dev/null").ExitCode, 0);
+    const TCliResult R = Box.RunShell("\"$CLI\" " + Command + " >/dev/full");
+    EXPECT_EQ(R.ExitCode, 1);
+    EXPECT_EQ(R.Err, "glyphsmithwerk-cli: standard output: the output could not be written\n");
+  }
+}
