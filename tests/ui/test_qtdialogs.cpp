@@ -614,11 +614,18 @@ class TestQtDialogs : public QObject {
   // A family that Qt lists per foundry comes back as the installed family, whether left
   // as it was or picked at the other foundry; in the window the face list keeps it.
   void FontDialogFoundryQualifiedFamily() {
-    const QByteArray Original = ReadAll(DejaVuSansFile());
-    QVERIFY(!Original.isEmpty());
-    const int Id = QFontDatabase::addApplicationFontFromData(WithOtherFoundry(Original));
-    QVERIFY(Id >= 0);
-    const auto Remove = qScopeGuard([Id] { QFontDatabase::removeApplicationFont(Id); });
+    // Book and Bold at both foundries: which one the dialog shows first depends on what
+    // else is installed, and the other is picked in Bold below.
+    QList<int> Ids;
+    const auto Remove = qScopeGuard([&Ids] {
+      for (const int Id : Ids) QFontDatabase::removeApplicationFont(Id);
+    });
+    for (const char* Face : {"DejaVu Sans:style=Book", "DejaVu Sans:style=Bold"}) {
+      const QByteArray Original = ReadAll(InstalledFontFile(Face));
+      QVERIFY(!Original.isEmpty());
+      Ids.append(QFontDatabase::addApplicationFontFromData(WithOtherFoundry(Original)));
+      QVERIFY(Ids.back() >= 0);
+    }
     const QStringList Families = QFontDatabase::families();
     QVERIFY2(Families.contains(QStringLiteral("DejaVu Sans [Gswt]")), qPrintable(Families.join(QLatin1Char(','))));
     QCOMPARE(FamilyWithoutFoundry(QStringLiteral("Nimbus Sans [urw]")), QStringLiteral("Nimbus Sans"));
